@@ -1,0 +1,37 @@
+# Front door: every target installs what is missing, configures once and
+# builds incrementally in one build directory per preset.
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES ?= build
+
+.PHONY: all deps configure build test run bench format format-check clean
+
+all: build
+
+deps:
+	@tools/install-deps $(PACKAGES)
+
+configure: deps
+	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset $(PRESET)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@echo "The window arrives with the Qt front end; the cipher engine is built in $(BUILD_DIR)."
+
+bench: build
+	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror
+
+clean:
+	rm -rf build

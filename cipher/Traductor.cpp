@@ -1,0 +1,180 @@
+#include "Traductor.h"
+
+#include "ShiftKernel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+constexpr std::uint8_t kPrimerDesplazado = 33; // "!": lower codes pass unchanged
+// Bytes handed to the kernel at a time; the delta table runs this far past
+// one period so that a block never has to wrap around it.
+constexpr std::size_t kBloque = 4096;
+
+bool esDigito(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+EClaveNoNumerica::EClaveNoNumerica(char caracterClave)
+    : std::runtime_error("'" + std::string(1, caracterClave) + "' is not a valid integer value"),
+      caracter_(caracterClave) {}
+
+// The shift of every phase of a cycle, laid out so that the kernel can read
+// the deltas of a whole block from any phase without wrapping around.
+struct TTraductor::Tabla {
+    std::string clave;
+    TModo modoInicial;
+    // Shift of phase j as a byte to add (mod 256), for j < ciclo + kBloque;
+    // 0 where the key character is not a digit.
+    std::vector<std::uint8_t> delta;
+    // Non-digit key characters among phases [0, j); empty when the key is all
+    // digits, which is the case that matters for speed.
+    std::vector<std::size_t> invalidasAntes;
+
+    Tabla(const std::string& k, TModo modo, std::size_t ciclo)
+        : clave(k), modoInicial(modo), delta(ciclo + kBloque) {
+        const bool todasDigitos = std::all_of(k.begin(), k.end(), esDigito);
+        if (!todasDigitos) {
+            invalidasAntes.resize(delta.size() + 1);
+        }
+        for (std::size_t j = 0; j < delta.size(); ++j) {
+            const char caracter = k[j % k.size()];
+            const int d = esDigito(caracter) ? caracter - '0' : 0;
+            const TModo m = (j % 2 == 0) ? modo : otroModo(modo);
+            delta[j] = static_cast<std::uint8_t>(m == TModo::moSuma ? d : 256 - d);
+            if (!todasDigitos) {
+                invalidasAntes[j + 1] = invalidasAntes[j] + (esDigito(caracter) ? 0 : 1);
+            }
+        }
+    }
+
+    bool invalidaEntre(std::size_t desde, std::size_t hasta) const noexcept {
+        return !invalidasAntes.empty() && invalidasAntes[hasta] != invalidasAntes[desde];
+    }
+    bool esInvalida(std::size_t fase) const noexcept { return invalidaEntre(fase, fase + 1); }
+};
+
+TTraductor::TTraductor() = default;
+TTraductor::~TTraductor() = default;
+TTraductor::TTraductor(TTraductor&&) noexcept = default;
+TTraductor& TTraductor::operator=(TTraductor&&) noexcept = default;
+
+void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
+    if (clave.empty()) {
+        throw std::invalid_argument("TTraductor::Iniciar needs a non-empty key");
+    }
+    tablaVigente_ = tabla_ && tabla_->clave == clave && tabla_->modoInicial == modoInicial;
+    clave_ = std::move(clave);
+    modoInicial_ = modoInicial;
+    fase_ = 0;
+    const std::size_t periodo = clave_.size() % 2 == 0 ? clave_.size() : 2 * clave_.size();
+    ciclo_ = periodo * ((kBloque + periodo - 1) / periodo);
+}
+
+std::size_t TTraductor::PosicionClave() const noexcept {
+    return clave_.empty() ? 1 : fase_ % clave_.size() + 1;
+}
+
+TModo TTraductor::ModoActual() const noexcept {
+    return fase_ % 2 == 0 ? modoInicial_ : otroModo(modoInicial_);
+}
+
+std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
+    std::uint8_t r = c;
+    if (c >= kPrimerDesplazado) {
+        if (clave_.empty()) {
+            throw std::logic_error("TTraductor used before Iniciar");
+        }
+        const char caracter = clave_[PosicionClave() - 1];
+        if (!esDigito(caracter)) {
+            throw EClaveNoNumerica(caracter);
+        }
+        const int d = caracter - '0';
+        const int valor = ModoActual() == TModo::moResta ? c - d : c + d;
+        r = static_cast<std::uint8_t>(valor & 0xFF);
+    }
+    avanzar();
+    return r;
+}
+
+const TTraductor::Tabla& TTraductor::tabla() {
+    if (!tablaVigente_) {
+        tabla_ = std::make_unique<Tabla>(clave_, modoInicial_, ciclo_);
+        tablaVigente_ = true;
+    }
+    return *tabla_;
+}
+
+void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
+    if (linea.empty()) {
+        return;
+    }
+    if (clave_.empty()) {
+        // No run yet: the reference path says what happens (blanks pass,
+        // anything else is a usage fault).
+        for (const char c : linea) {
+            const std::uint8_t r = TraducirCaracter(static_cast<std::uint8_t>(c));
+            if (r != 0) {
+                salida.push_back(static_cast<char>(r));
+            }
+        }
+        return;
+    }
+
+    const Tabla& t = tabla();
+    const auto* entrada = reinterpret_cast<const std::uint8_t*>(linea.data());
+    const std::size_t inicio = salida.size();
+    salida.resize(inicio + linea.size());
+
+    // Whatever way this ends, `salida` keeps exactly what was translated and
+    // the state stands at the next character to translate.
+    struct Cierre {
+        std::string& salida;
+        std::size_t& faseFinal;
+        std::size_t inicio;
+        std::size_t escritos = 0;
+        std::size_t fase;
+        ~Cierre() {
+            if (salida.size() != inicio + escritos) {
+                salida.resize(inicio + escritos);
+            }
+            faseFinal = fase;
+        }
+    } cierre{salida, fase_, inicio, 0, fase_};
+
+    auto* destino = reinterpret_cast<std::uint8_t*>(salida.data() + inicio);
+    const detail::ShiftKernel kernel = detail::bestShiftKernel();
+    std::size_t& fase = cierre.fase;
+    for (std::size_t i = 0; i < linea.size();) {
+        const std::size_t largo = std::min(kBloque, linea.size() - i);
+        if (!t.invalidaEntre(fase, fase + largo)) {
+            cierre.escritos +=
+                kernel(entrada + i, largo, &t.delta[fase], destino + cierre.escritos);
+            fase += largo;
+            fase -= fase >= ciclo_ ? ciclo_ : 0;
+            i += largo;
+            continue;
+        }
+        // A non-digit key character falls in this block: go byte by byte so
+        // that it fails exactly where the reference path would.
+        for (const std::size_t fin = i + largo; i < fin; ++i) {
+            const std::uint8_t c = entrada[i];
+            std::uint8_t r = c;
+            if (c >= kPrimerDesplazado) {
+                if (t.esInvalida(fase)) {
+                    throw EClaveNoNumerica(clave_[fase % clave_.size()]);
+                }
+                r = static_cast<std::uint8_t>(c + t.delta[fase]);
+            }
+            destino[cierre.escritos] = r;
+            cierre.escritos += r != 0 ? 1 : 0;
+            fase = fase + 1 == ciclo_ ? 0 : fase + 1;
+        }
+    }
+}
+
+} // namespace tarvex

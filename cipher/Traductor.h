@@ -1,0 +1,91 @@
+// The line cipher: a keyed shift of byte codes that lowers and raises them
+// alternately by the decimal digits of a key. Standard library only, so that
+// the window, the command-line tool and the tests share the same engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+
+// The operation applied to the next character of a run.
+enum class TModo : std::uint8_t {
+    moResta, // subtract the key digit; mode "(1)" starts with it
+    moSuma,  // add the key digit; mode "(2)" starts with it
+};
+
+constexpr TModo otroModo(TModo m) noexcept {
+    return m == TModo::moResta ? TModo::moSuma : TModo::moResta;
+}
+
+// Raised when a key character that a run needs is not a decimal digit. The
+// message reads "'x' is not a valid integer value", with the key character x.
+class EClaveNoNumerica : public std::runtime_error {
+public:
+    explicit EClaveNoNumerica(char caracterClave);
+    char caracterClave() const noexcept { return caracter_; }
+
+private:
+    char caracter_;
+};
+
+// The engine with the state of one run. The state lives across lines: a
+// line starts at the key position and mode where the previous one ended,
+// and only Iniciar resets it.
+class TTraductor {
+public:
+    TTraductor();
+    ~TTraductor();
+    TTraductor(TTraductor&&) noexcept;
+    TTraductor& operator=(TTraductor&&) noexcept;
+    TTraductor(const TTraductor&) = delete;
+    TTraductor& operator=(const TTraductor&) = delete;
+
+    // Begins a run. The key must not be empty; its characters are only
+    // checked when a character of code 33 or more uses them. Never fails.
+    void Iniciar(std::string clave, TModo modoInicial);
+
+    // Translates one byte under the current state and advances it. Throws
+    // EClaveNoNumerica, leaving the state as it was, when the key character
+    // it needs is not a digit. This is the reference for everything else.
+    std::uint8_t TraducirCaracter(std::uint8_t c);
+
+    // Translates `linea` and appends the results to `salida`, leaving out
+    // results of 0 (which still consume their key position and flip). On a
+    // failure at the k-th character `salida` holds the results of the first
+    // k-1 and the state stands at the failing character. `linea` must not
+    // point into `salida`.
+    void TraducirLinea(std::string_view linea, std::string& salida);
+
+    const std::string& Clave() const noexcept { return clave_; }
+    // 1-based position of the key character that the next character uses.
+    std::size_t PosicionClave() const noexcept;
+    TModo ModoActual() const noexcept;
+
+private:
+    struct Tabla;
+
+    const Tabla& tabla();
+    void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
+
+    std::string clave_;
+    TModo modoInicial_ = TModo::moResta;
+    // The key position and the mode advance together on every character, so
+    // one counter holds both: character j of a run uses key character
+    // j mod n, in the starting mode when j is even. It counts modulo `ciclo_`,
+    // a multiple of lcm(n, 2) large enough for the whole-line path to step a
+    // block at a time without dividing.
+    std::size_t fase_ = 0;
+    std::size_t ciclo_ = 2;
+    // Built on the first whole-line call of a run and kept while the key and
+    // starting mode stay the same, since the window starts a run on every
+    // key press in the key field.
+    std::unique_ptr<Tabla> tabla_;
+    bool tablaVigente_ = false;
+};
+
+} // namespace tarvex
