@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= build
 
-.PHONY: all deps configure build test run bench format format-check clean
+.PHONY: all deps configure build test run bench screenshot format format-check clean
 
 all: build
 
@@ -22,7 +22,12 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 run: build
-	@echo "The window arrives with the Qt front end; the cipher engine is built in $(BUILD_DIR)."
+	$(BUILD_DIR)/app/tarvex
+
+# Pictures of the real windows for the README, taken under Xvfb.
+screenshot: build
+	@tools/install-deps screenshot
+	tools/screenshot $(BUILD_DIR)/app/tarvex docs
 
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true

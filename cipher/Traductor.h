@@ -61,6 +61,14 @@ public:
     // point into `salida`.
     void TraducirLinea(std::string_view linea, std::string& salida);
 
+    // Where the run stands, to come back to within the same run (to go over
+    // a line again character by character, say).
+    struct TMarca {
+        std::size_t fase;
+    };
+    TMarca Marca() const noexcept { return {fase_}; }
+    void VolverA(TMarca marca) noexcept { fase_ = marca.fase; }
+
     const std::string& Clave() const noexcept { return clave_; }
     // 1-based position of the key character that the next character uses.
     std::size_t PosicionClave() const noexcept;

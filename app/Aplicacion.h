@@ -1,0 +1,20 @@
+// The application object: the program's title and icon, its font, and the
+// order in which the windows come and go.
+#pragma once
+
+#include <QApplication>
+
+namespace tarvex {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    // Shows `principal` maximised and dispatches events until the program is
+    // asked to end; the program then ends with exit code 0.
+    int Run(class TForm1& principal);
+};
+
+} // namespace tarvex

@@ -1,0 +1,11 @@
+#include "Acerca.h"
+#include "Aplicacion.h"
+#include "Master.h"
+
+int main(int argc, char** argv) {
+    tarvex::TApplication Application(argc, argv);
+    tarvex::TForm1 Form1;
+    tarvex::TForm2 Form2;
+    Form1.setForm2(&Form2);
+    return Application.Run(Form1);
+}

@@ -1,0 +1,298 @@
+#include "Master.h"
+
+#include "Acerca.h"
+#include "Align.h"
+#include "Ansi.h"
+#include "Archivos.h"
+#include "ErrorBox.h"
+#include "Espera.h"
+#include "Glyph.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "ui_Master.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <string_view>
+#include <vector>
+
+namespace tarvex {
+
+using plataforma::protegido;
+using plataforma::TScrollStyle;
+
+namespace {
+
+QColor colorCara() { return QApplication::palette().color(QPalette::Button); }
+const QColor kLima(0, 255, 0);
+const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
+
+// The memo's line list taken from its whole text: the lines between CR LF
+// breaks, less the empty one after a final break.
+std::vector<std::string_view> lineasDe(std::string_view texto) {
+    std::vector<std::string_view> lineas;
+    while (!texto.empty()) {
+        const std::size_t salto = texto.find("\r\n");
+        lineas.push_back(texto.substr(0, salto));
+        texto.remove_prefix(salto == std::string_view::npos ? texto.size() : salto + 2);
+    }
+    return lineas;
+}
+
+// Whether translating `linea` from mode `modo` lowers a character: one of
+// code 33 or more that falls on a subtracting step.
+bool bajaAlguno(std::string_view linea, TModo modo) {
+    for (std::size_t i = modo == TModo::moResta ? 0 : 1; i < linea.size(); i += 2) {
+        if (static_cast<unsigned char>(linea[i]) >= 33) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    plataforma::aplicarAlineacion(ui->AreaCliente);
+    crearComponentes();
+    conectarComandos();
+    ui->Edit1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::crearComponentes() {
+    ui->SpeedButton1->setIcon(plataforma::glifoDeDosEstados(QStringLiteral(":/padlock.xpm")));
+    ui->Panel8->setColor(colorCara());
+
+    OpenDialog1.tipo = plataforma::TFileDialog::Tipo::Abrir;
+    OpenDialog1.Title = QStringLiteral("Abrir archivo");
+    OpenDialog1.Filter = {QStringLiteral("Archivos de Texto ASCII (*.txt)"),
+                          QStringLiteral("Otros archivos de Texto ASCII (*.*)")};
+    SaveDialog1.tipo = plataforma::TFileDialog::Tipo::Guardar;
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui->Copiartodoalportapapeles1);
+    PopupMenu1->addAction(ui->Borrartodo1);
+    PopupMenu1->addAction(ui->GuardarArchivoCodificado1);
+}
+
+void TForm1::conectarComandos() {
+    const auto alElegir = [this](QAction* accion, void (TForm1::*handler)()) {
+        connect(accion, &QAction::triggered, this, protegido([this, handler] { (this->*handler)(); }));
+    };
+    alElegir(ui->Codificar1, &TForm1::Codificar1Click);
+    alElegir(ui->GuardarArchivo1, &TForm1::GuardarArchivo1Click);
+    alElegir(ui->Salir1, &TForm1::Salir1Click);
+    alElegir(ui->Copiar1, &TForm1::Copiar1Click);
+    alElegir(ui->PegarPaste1, &TForm1::PegarPaste1Click);
+    alElegir(ui->CortarCut1, &TForm1::CortarCut1Click);
+    alElegir(ui->SeleccionartodoSelectAll1, &TForm1::SeleccionartodoSelectAll1Click);
+    alElegir(ui->Ayuda1, &TForm1::Ayuda1Click);
+    alElegir(ui->Copiartodoalportapapeles1, &TForm1::Copiartodoalportapapeles1Click);
+    alElegir(ui->Borrartodo1, &TForm1::Borrartodo1Click);
+    alElegir(ui->GuardarArchivoCodificado1, &TForm1::GuardarArchivoCodificado1Click);
+    // "Información del archivo - Text File Information" has no command.
+
+    connect(ui->SpeedButton1, &QToolButton::clicked, this,
+            protegido([this] { SpeedButton1Click(); }));
+    connect(ui->Edit2, &plataforma::TEdit::KeyDown, this,
+            protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
+    connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
+}
+
+void TForm1::mostrarMaximizada() {
+    resize(802, 601);
+    QRect marco = frameGeometry();
+    marco.moveCenter(screen()->availableGeometry().center());
+    move(marco.topLeft());
+    showMaximized();
+}
+
+bool TForm1::event(QEvent* evento) {
+    // The About window comes up once, when the window first becomes active;
+    // coming back from it or from another program does not bring it again.
+    if (evento->type() == QEvent::WindowActivate && !activada_) {
+        activada_ = true;
+        QMetaObject::invokeMethod(this, protegido([this] { FormActivate(); }),
+                                  Qt::QueuedConnection);
+    }
+    return QMainWindow::event(evento);
+}
+
+void TForm1::FormActivate() {
+    if (Form2 != nullptr) {
+        Form2->exec();
+    }
+}
+
+void TForm1::Ayuda1Click() {
+    if (Form2 != nullptr) {
+        Form2->exec();
+    }
+}
+
+void TForm1::Salir1Click() { QCoreApplication::quit(); }
+
+void TForm1::SpeedButton1Click() {
+    ui->Panel5->show();
+    ui->Edit2->setFocus();
+}
+
+void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
+    const plataforma::TSinBarras sinBarras(*ui->Memo1);
+    if (!Timer1->isActive()) {
+        Timer1->start();
+    }
+    const std::string clave = ui->Edit2->Text();
+    if (clave.empty()) {
+        return;
+    }
+    Traductor.Iniciar(clave, ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
+    if (key == plataforma::VK_RETURN) {
+        traducirLineas();
+    }
+}
+
+// Every source line goes through the cipher into the translation memo,
+// behind what the translation field held. The result is built whole and
+// shown at the end, so that a failing run leaves the translation memo and
+// field as they were.
+void TForm1::traducirLineas() {
+    const std::string fuente = ui->Memo1->Text();
+    const std::vector<std::string_view> lineas = lineasDe(fuente);
+    plataforma::TEspera espera(*ui->Panel2, fuente.size());
+    espera.Paso(QStringLiteral("Traduciendo..."));
+
+    std::string traduccion = ui->Edit3->Text();
+    traduccion.reserve(traduccion.size() + fuente.size() + 2);
+    bool bajado = false;
+    for (const std::string_view linea : lineas) {
+        const TTraductor::TMarca inicio = Traductor.Marca();
+        const TModo modo = Traductor.ModoActual();
+        try {
+            Traductor.TraducirLinea(linea, traduccion);
+        } catch (const EClaveNoNumerica&) {
+            ui->Edit1->SetText(linea);
+            repetirHastaElFallo(linea, inicio, bajado);
+            throw;
+        }
+        bajado = bajado || bajaAlguno(linea, modo);
+        traduccion += "\r\n";
+    }
+
+    if (!lineas.empty()) {
+        ui->Edit1->SetText(lineas.back());
+    }
+    ui->Edit3->clear();
+    espera.Paso(QStringLiteral("Mostrando la traducción..."));
+    ui->Memo2->Lines().AddStrings(traduccion);
+    if (bajado) {
+        ui->Panel8->setColor(colorCara());
+    }
+}
+
+// The indicator goes to button face for a lowered character even in a run
+// that fails: go over the failing line again, one character at a time, up
+// to the character that fails.
+void TForm1::repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado) {
+    if (bajado) {
+        ui->Panel8->setColor(colorCara());
+    }
+    Traductor.VolverA(inicio);
+    for (const char c : linea) {
+        const auto codigo = static_cast<std::uint8_t>(c);
+        const bool baja = codigo >= 33 && Traductor.ModoActual() == TModo::moResta;
+        Traductor.TraducirCaracter(codigo);
+        if (baja) {
+            ui->Panel8->setColor(colorCara());
+        }
+    }
+}
+
+void TForm1::Timer1Timer() {
+    ui->Panel8->setColor(ui->Panel8->color() == colorCara() ? kLima : colorCara());
+}
+
+void TForm1::Codificar1Click() {
+    ui->Edit2->clear();
+    if (!OpenDialog1.Execute(this)) {
+        return;
+    }
+    ui->Memo1->Lines().Clear();
+    ui->Memo2->Lines().Clear();
+
+    plataforma::TArchivoDeTexto archivo(OpenDialog1.FileName);
+    const std::string bytes = archivo.LeerTodo();
+    plataforma::TEspera espera(*ui->Panel2, bytes.size());
+    espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(OpenDialog1.FileName).fileName() +
+                QStringLiteral("..."));
+    ui->Memo1->SetText(bytes);
+    ui->Memo1->setFocus();
+    if (const auto ultima = plataforma::ultimaLineaDeTexto(bytes)) {
+        ui->Edit1->SetText(*ultima);
+    }
+}
+
+void TForm1::GuardarArchivo1Click() {
+    if (!SaveDialog1.Execute(this)) {
+        return;
+    }
+    SaveDialog1.Title = kTituloGuardar;
+    guardar(SaveDialog1.FileName, ui->Memo1->Text());
+}
+
+void TForm1::GuardarArchivoCodificado1Click() {
+    if (!SaveDialog1.Execute(this)) {
+        return;
+    }
+    SaveDialog1.Title = kTituloGuardar;
+    guardar(SaveDialog1.FileName + QStringLiteral(".cod"), ui->Memo2->Text());
+}
+
+// Asks before replacing a file, and replaces it only once all of the new
+// text is written.
+void TForm1::guardar(const QString& nombre, const std::string& texto) {
+    if (QFileInfo::exists(nombre) &&
+        !plataforma::TDialogos::actuales().preguntar(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(nombre))) {
+        return;
+    }
+    plataforma::TEspera espera(*ui->Panel2, texto.size());
+    espera.Paso(QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() +
+                QStringLiteral("..."));
+    plataforma::GuardarArchivo(nombre, texto);
+}
+
+void TForm1::Copiar1Click() { ui->Memo1->copy(); }
+
+void TForm1::PegarPaste1Click() { ui->Memo1->paste(); }
+
+void TForm1::CortarCut1Click() { ui->Memo1->cut(); }
+
+void TForm1::SeleccionartodoSelectAll1Click() { ui->Memo1->selectAll(); }
+
+void TForm1::Copiartodoalportapapeles1Click() {
+    ui->Memo2->setScrollBars(TScrollStyle::ssNone);
+    ui->Memo2->selectAll();
+    ui->Memo2->copy();
+    ui->Memo2->setScrollBars(TScrollStyle::ssVertical);
+}
+
+void TForm1::Borrartodo1Click() { ui->Memo2->Lines().Clear(); }
+
+} // namespace tarvex

@@ -1,0 +1,80 @@
+// The main window: the source and translation memos, the key bar, the menus
+// and the commands behind them.
+#pragma once
+
+#include "Dialogs.h"
+#include "Edit.h"
+#include "Traductor.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QMenu;
+class QTimer;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace tarvex {
+
+class TForm2;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The About window that this window shows, created after it.
+    void setForm2(TForm2* form2) { Form2 = form2; }
+
+    // Shows the window maximised; restored, it has its designed size,
+    // centred on the screen.
+    void mostrarMaximizada();
+
+    // The translation run's handlers.
+    void SpeedButton1Click();
+    void Edit2KeyDown(int key, plataforma::TShiftState shift);
+    void Timer1Timer();
+    // File commands.
+    void Codificar1Click();
+    void GuardarArchivo1Click();
+    void GuardarArchivoCodificado1Click();
+    // Editing and clipboard commands.
+    void Copiar1Click();
+    void PegarPaste1Click();
+    void CortarCut1Click();
+    void SeleccionartodoSelectAll1Click();
+    void Copiartodoalportapapeles1Click();
+    void Borrartodo1Click();
+    // Shell and About window.
+    void Salir1Click();
+    void FormActivate();
+    void Ayuda1Click();
+
+protected:
+    bool event(QEvent* evento) override;
+
+private:
+    void crearComponentes();
+    void conectarComandos();
+    void traducirLineas();
+    void repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado);
+    void guardar(const QString& nombre, const std::string& texto);
+
+    std::unique_ptr<Ui::TForm1> ui;
+    TForm2* Form2 = nullptr;
+    TTraductor Traductor;
+    plataforma::TFileDialog OpenDialog1;
+    plataforma::TFileDialog SaveDialog1;
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    bool activada_ = false;
+};
+
+} // namespace tarvex

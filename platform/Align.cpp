@@ -1,0 +1,107 @@
+#include "Align.h"
+
+#include <QLayout>
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace tarvex::plataforma {
+namespace {
+
+enum class TAlign { alNone, alTop, alBottom, alClient };
+
+TAlign alineacionDe(const QWidget* w) {
+    const QString valor = w->property("align").toString();
+    if (valor == QLatin1String("alTop")) {
+        return TAlign::alTop;
+    }
+    if (valor == QLatin1String("alBottom")) {
+        return TAlign::alBottom;
+    }
+    if (valor == QLatin1String("alClient")) {
+        return TAlign::alClient;
+    }
+    return TAlign::alNone;
+}
+
+class AlignLayout : public QLayout {
+public:
+    explicit AlignLayout(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
+    void addAligned(QWidget* w, TAlign align) {
+        addChildWidget(w);
+        items_.push_back({std::make_unique<QWidgetItem>(w), align, w->height()});
+        invalidate();
+    }
+
+    void addItem(QLayoutItem* item) override {
+        items_.push_back({std::unique_ptr<QLayoutItem>(item), TAlign::alClient, 0});
+    }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override {
+        return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)].item.get() : nullptr;
+    }
+    QLayoutItem* takeAt(int i) override {
+        if (i < 0 || i >= count()) {
+            return nullptr;
+        }
+        QLayoutItem* item = items_[static_cast<std::size_t>(i)].item.release();
+        items_.erase(items_.begin() + i);
+        return item;
+    }
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSize() const override { return {0, 0}; }
+
+    void setGeometry(const QRect& area) override {
+        QLayout::setGeometry(area);
+        QRect libre = area;
+        for (const TAlign paso : {TAlign::alTop, TAlign::alBottom, TAlign::alClient}) {
+            for (const Entrada& e : items_) {
+                if (e.align != paso || e.item->isEmpty()) {
+                    continue;
+                }
+                if (paso == TAlign::alTop) {
+                    e.item->setGeometry({libre.left(), libre.top(), libre.width(), e.alto});
+                    libre.setTop(libre.top() + e.alto);
+                } else if (paso == TAlign::alBottom) {
+                    e.item->setGeometry(
+                        {libre.left(), libre.bottom() - e.alto + 1, libre.width(), e.alto});
+                    libre.setBottom(libre.bottom() - e.alto);
+                } else {
+                    e.item->setGeometry(libre);
+                }
+            }
+        }
+    }
+
+private:
+    struct Entrada {
+        std::unique_ptr<QLayoutItem> item;
+        TAlign align;
+        int alto;
+    };
+    std::vector<Entrada> items_;
+};
+
+} // namespace
+
+void aplicarAlineacion(QWidget* raiz) {
+    AlignLayout* layout = nullptr;
+    for (QObject* hijo : raiz->children()) {
+        auto* w = qobject_cast<QWidget*>(hijo);
+        if (w == nullptr || w->isWindow()) {
+            continue;
+        }
+        const TAlign align = alineacionDe(w);
+        if (align != TAlign::alNone) {
+            if (layout == nullptr) {
+                layout = new AlignLayout(raiz);
+            }
+            layout->addAligned(w, align);
+        }
+        aplicarAlineacion(w);
+    }
+}
+
+} // namespace tarvex::plataforma

@@ -1,0 +1,25 @@
+// Texts are single bytes of the Windows-1252 code page; Qt shows Unicode.
+// Every conversion between the two goes through one fixed table.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+
+namespace tarvex::plataforma {
+
+// The character that byte `b` shows as.
+QChar caracterAnsi(unsigned char b) noexcept;
+
+QString ansiAQString(std::string_view bytes);
+
+// Characters the code page cannot hold become "?" (one per character, so a
+// surrogate pair gives a single "?").
+std::string qstringAAnsi(QStringView texto);
+
+// True when every character of `texto` has a byte in the code page.
+bool cabeEnAnsi(QStringView texto) noexcept;
+
+} // namespace tarvex::plataforma

@@ -1,0 +1,62 @@
+// Files as the commands see them: opening a text file with the classic
+// input/output error codes, reading it whole, the text-file line rules, and
+// writing a file so that a failure never leaves it half written.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tarvex::plataforma {
+
+// An input/output failure with its classic code: 2 file not found, 3 invalid
+// file name, 4 too many open files, 5 access denied, 100 read beyond end of
+// file, 101 disk full, 106 invalid numeric input; any other code reads
+// "I/O error <code>".
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int codigo);
+    int ErrorCode;
+};
+
+// The classic code for an operating-system error number.
+int codigoDeError(int numeroDeError) noexcept;
+
+// Failures of whole-file reads and writes, with their own messages.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file opened for reading for the length of one command.
+class TArchivoDeTexto {
+public:
+    // Throws EInOutError when the file cannot be opened; a folder counts as
+    // access denied.
+    explicit TArchivoDeTexto(const QString& ruta);
+    ~TArchivoDeTexto();
+    TArchivoDeTexto(const TArchivoDeTexto&) = delete;
+    TArchivoDeTexto& operator=(const TArchivoDeTexto&) = delete;
+
+    // Every byte of the file. Throws EInOutError on a read error.
+    std::string LeerTodo();
+
+private:
+    int descriptor_ = -1;
+};
+
+// The last line that reading `bytes` as a text file line by line gives: a
+// line ends at a CR (an LF right after it belongs to the same break), an LF
+// anywhere else is an ordinary character, and byte 26 ends the file. No
+// value when there is no line at all.
+std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes);
+
+// Writes `bytes` to `ruta`, replacing the file only once every byte is
+// written. Throws EStreamError "Cannot create file <ruta>" or
+// "Stream write error"; either way an existing file is left as it was.
+void GuardarArchivo(const QString& ruta, std::string_view bytes);
+
+} // namespace tarvex::plataforma

@@ -1,0 +1,57 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tarvex::plataforma {
+namespace {
+
+class DialogosReales : public TDialogos {
+public:
+    bool ejecutar(TFileDialog& d, QWidget* padre) override {
+        QFileDialog dialogo(padre, d.Title);
+        const bool abrir = d.tipo == TFileDialog::Tipo::Abrir;
+        dialogo.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        // The open dialog takes a name that does not exist: opening it then
+        // reports the missing file. The save commands ask about replacing
+        // themselves, about the name they really write.
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+        dialogo.setSizeGripEnabled(true);
+        if (!d.Filter.isEmpty()) {
+            dialogo.setNameFilters(d.Filter);
+        }
+        if (!d.FileName.isEmpty()) {
+            dialogo.selectFile(d.FileName);
+        }
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+            return false;
+        }
+        d.FileName = dialogo.selectedFiles().constFirst();
+        return true;
+    }
+
+    void error(QWidget* padre, const QString& titulo, const QString& texto) override {
+        QMessageBox::critical(padre, titulo, texto, QMessageBox::Ok);
+    }
+
+    bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
+        return QMessageBox::question(padre, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
+TDialogos* instalados = nullptr;
+
+} // namespace
+
+bool TFileDialog::Execute(QWidget* padre) { return TDialogos::actuales().ejecutar(*this, padre); }
+
+TDialogos& TDialogos::actuales() {
+    static DialogosReales reales;
+    return instalados != nullptr ? *instalados : reales;
+}
+
+void TDialogos::instalar(TDialogos* otros) { instalados = otros; }
+
+} // namespace tarvex::plataforma

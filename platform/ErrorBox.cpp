@@ -1,0 +1,38 @@
+#include "ErrorBox.h"
+
+#include "Ansi.h"
+#include "Dialogs.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+namespace tarvex::plataforma {
+
+std::string conPunto(std::string mensaje) {
+    if (!mensaje.empty() && static_cast<unsigned char>(mensaje.back()) > '.') {
+        mensaje += '.';
+    }
+    return mensaje;
+}
+
+void mostrarExcepcion(std::exception_ptr fallo) noexcept {
+    try {
+        std::string mensaje;
+        try {
+            std::rethrow_exception(fallo);
+        } catch (const std::exception& e) {
+            // Messages are code-page text, like everything the program shows.
+            mensaje = e.what();
+        } catch (...) {
+            mensaje = "Unknown error";
+        }
+        TDialogos::actuales().error(QApplication::activeWindow(),
+                                    QCoreApplication::applicationName(),
+                                    ansiAQString(conPunto(std::move(mensaje))));
+    } catch (...) {
+        // Nothing is left to report with; the program goes on.
+    }
+}
+
+} // namespace tarvex::plataforma

@@ -1,0 +1,49 @@
+// A panel with a centred caption, one or two bevels and a background
+// colour, and the plain container that holds the memos.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+namespace tarvex::plataforma {
+
+enum class TBevel { bvNone, bvLowered, bvRaised };
+
+class TPanel : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(int bevelInner READ bevelInner WRITE setBevelInner)
+    Q_PROPERTY(int bevelOuter READ bevelOuter WRITE setBevelOuter)
+
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    QColor color() const;
+    void setColor(const QColor& c);
+    // TBevel values, as ints so that window descriptions can set them.
+    int bevelInner() const { return static_cast<int>(inner_); }
+    void setBevelInner(int bevel);
+    int bevelOuter() const { return static_cast<int>(outer_); }
+    void setBevelOuter(int bevel);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString caption_;
+    TBevel inner_ = TBevel::bvNone;
+    TBevel outer_ = TBevel::bvRaised;
+};
+
+class TScrollBox : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit TScrollBox(QWidget* parent = nullptr) : QFrame(parent) {}
+};
+
+} // namespace tarvex::plataforma

@@ -1,0 +1,215 @@
+#include "Acerca.h"
+#include "Edit.h"
+#include "Master.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "Ventanas.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TEdit;
+using plataforma::TMemo;
+using plataforma::TPanel;
+
+class MainWindow : public testing::Test {
+protected:
+    TForm1 form1;
+
+    template <typename T> T* c(const char* nombre) { return test::control<T>(form1, nombre); }
+    QString padreDe(const char* nombre) {
+        QWidget* w = c<QWidget>(nombre);
+        return w != nullptr ? w->parentWidget()->objectName() : QString();
+    }
+};
+
+TEST_F(MainWindow, ControlsAreNestedAsDesigned) {
+    const struct {
+        const char* control;
+        const char* padre;
+    } anidados[] = {
+        {"Panel1", "AreaCliente"}, {"SpeedButton1", "Panel1"}, {"Panel2", "AreaCliente"},
+        {"Panel8", "Panel2"},      {"Panel3", "AreaCliente"},  {"Panel4", "Panel3"},
+        {"Edit1", "Panel4"},       {"Panel5", "Panel3"},       {"Label1", "Panel5"},
+        {"Edit2", "Panel5"},       {"GroupBox1", "Panel5"},    {"RadioButton3", "GroupBox1"},
+        {"RadioButton4", "GroupBox1"}, {"ScrollBox1", "Panel3"}, {"Edit3", "ScrollBox1"},
+        {"Panel6", "ScrollBox1"},  {"Memo1", "Panel6"},        {"Panel7", "ScrollBox1"},
+        {"Memo2", "ScrollBox1"},
+    };
+    for (const auto& a : anidados) {
+        EXPECT_EQ(padreDe(a.control), QString::fromLatin1(a.padre)) << a.control;
+    }
+    // Creation order within a parent is the tab and stacking order.
+    const QObjectList hijos = c<QWidget>("ScrollBox1")->children();
+    QStringList orden;
+    for (const QObject* h : hijos) {
+        if (h->isWidgetType()) {
+            orden << h->objectName();
+        }
+    }
+    EXPECT_EQ(orden, (QStringList{"Edit3", "Panel6", "Panel7", "Memo2"}));
+}
+
+TEST_F(MainWindow, CaptionsHintsAndMenusReadAsDesigned) {
+    EXPECT_TRUE(form1.windowTitle().startsWith(QStringLiteral("Tarvex V1.0     ")));
+    EXPECT_TRUE(form1.windowTitle().contains(QStringLiteral("2000")));
+    EXPECT_EQ(c<QToolButton>("SpeedButton1")->toolTip(), "Codifica el texto seleccionado");
+    EXPECT_EQ(c<QLabel>("Label1")->text(), "Introduzca Password de cifrado:");
+    EXPECT_EQ(c<TEdit>("Edit2")->toolTip(),
+              QString::fromUtf16(u"Introduzca el código de descifrado para el presente archivo"));
+    EXPECT_EQ(c<TEdit>("Edit2")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(c<QGroupBox>("GroupBox1")->title(), "Modo");
+    EXPECT_EQ(c<QRadioButton>("RadioButton3")->text(), "(1)");
+    EXPECT_EQ(c<QRadioButton>("RadioButton4")->text(), "(2)");
+    EXPECT_EQ(c<TPanel>("Panel7")->caption(), QString::fromUtf16(u"Traducción de Línea"));
+    EXPECT_EQ(c<TPanel>("Panel6")->caption(), "Panel6");
+    EXPECT_FALSE(c<QToolButton>("SpeedButton1")->icon().isNull());
+
+    QStringList barra;
+    for (const QAction* a : form1.menuBar()->actions()) {
+        barra << a->text();
+    }
+    EXPECT_EQ(barra, (QStringList{"Archivo - File", "Editar - Edit", "Acerca de"}));
+    EXPECT_EQ(c<QAction>("Ayuda1")->menu(), nullptr);
+
+    const auto textos = [](const QMenu* menu) {
+        QStringList t;
+        for (const QAction* a : menu->actions()) {
+            t << a->objectName() + "=" + a->text();
+        }
+        return t;
+    };
+    EXPECT_EQ(textos(c<QMenu>("Archivos1")),
+              (QStringList{"Codificar1=Abrir archivo de texto ASCII - Open Text File",
+                           "GuardarArchivo1=Guardar archivo de texto ASCII - Save Text File",
+                           QString::fromUtf16(u"Info1=Información del archivo - Text File Information"),
+                           "Salir1=Salir - Exit Program"}));
+    EXPECT_EQ(textos(c<QMenu>("Editar1")),
+              (QStringList{"Copiar1=Copiar - Copy", "PegarPaste1=Pegar - Paste",
+                           "CortarCut1=Cortar - Cut",
+                           "SeleccionartodoSelectAll1=Seleccionar todo - Select All"}));
+    EXPECT_EQ(textos(c<QMenu>("PopupMenu1")),
+              (QStringList{"Copiartodoalportapapeles1=Copiar todo al portapapeles",
+                           "Borrartodo1=Limpiar todo el documento",
+                           "GuardarArchivoCodificado1=Guardar Archivo Codificado"}));
+}
+
+TEST_F(MainWindow, OpensInItsFirstState) {
+    EXPECT_TRUE(c<TPanel>("Panel5")->isHidden());
+    EXPECT_TRUE(c<QRadioButton>("RadioButton3")->isChecked());
+    EXPECT_FALSE(c<QRadioButton>("RadioButton4")->isChecked());
+    EXPECT_FALSE(c<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(c<QTimer>("Timer1")->interval(), 1000);
+    EXPECT_EQ(c<TPanel>("Panel8")->color(), QApplication::palette().color(QPalette::Button));
+    for (const char* vacio : {"Edit1", "Edit2", "Edit3"}) {
+        EXPECT_TRUE(c<TEdit>(vacio)->text().isEmpty()) << vacio;
+    }
+    for (const char* memo : {"Memo1", "Memo2"}) {
+        EXPECT_EQ(c<TMemo>(memo)->Text(), "") << memo;
+        EXPECT_FALSE(c<TMemo>(memo)->isReadOnly()) << memo;
+        EXPECT_EQ(c<TMemo>(memo)->fontColor(), QColor(Qt::white)) << memo;
+        EXPECT_TRUE(c<TMemo>(memo)->font().bold()) << memo;
+    }
+    EXPECT_EQ(c<TMemo>("Memo1")->color(), QColor(128, 0, 0));
+    EXPECT_EQ(c<TMemo>("Memo2")->color(), QColor(0, 128, 128));
+
+    form1.mostrarMaximizada();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    EXPECT_TRUE(form1.isMaximized());
+    EXPECT_EQ(QApplication::focusWidget(), c<QWidget>("Edit1"));
+    // Restored, it has its designed size in the middle of the screen.
+    EXPECT_EQ(form1.normalGeometry().size(), QSize(802, 601));
+    EXPECT_EQ(form1.normalGeometry().center(), form1.screen()->availableGeometry().center());
+}
+
+TEST_F(MainWindow, PanelsAndMemosSitWhereTheirAlignmentPutsThem) {
+    form1.resize(802, 601);
+    form1.show();
+    QTest::qWait(0);
+    const auto g = [&](const char* n) { return c<QWidget>(n)->geometry(); };
+    const QRect area = c<QWidget>("AreaCliente")->rect();
+    EXPECT_EQ(g("Panel1"), QRect(0, 0, area.width(), 24));
+    EXPECT_EQ(g("Panel2"), QRect(0, area.height() - 27, area.width(), 27));
+    EXPECT_EQ(g("Panel3"), QRect(0, 24, area.width(), area.height() - 51));
+    const QRect p3 = c<QWidget>("Panel3")->rect();
+    EXPECT_EQ(g("Panel4"), QRect(0, p3.height() - 24, p3.width(), 24));
+    EXPECT_EQ(g("ScrollBox1"), QRect(0, 0, p3.width(), p3.height() - 24));
+    EXPECT_EQ(g("Panel6").height(), 225);
+    EXPECT_EQ(g("Memo1"), c<QWidget>("Panel6")->rect());
+    EXPECT_EQ(g("Memo2").top(), 225);
+    EXPECT_EQ(g("Memo2").bottom() + 1, g("Panel7").top());
+    EXPECT_EQ(g("Edit3"), QRect(2, 401, 759, 21));
+
+    // The key bar, once shown, takes its strip above the memos.
+    form1.SpeedButton1Click();
+    QTest::qWait(0);
+    EXPECT_EQ(g("Panel5"), QRect(0, 0, p3.width(), 33));
+    EXPECT_EQ(g("ScrollBox1").top(), 33);
+}
+
+TEST_F(MainWindow, TextFileInformationDoesNothing) {
+    auto* memo1 = c<TMemo>("Memo1");
+    memo1->SetText("sin cambios");
+    c<QAction>("Info1")->trigger();
+    EXPECT_EQ(memo1->Text(), "sin cambios");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
+    TForm1 form1;
+    TForm2 form2;
+    form1.setForm2(&form2);
+    int mostrada = 0;
+    const auto cerrar = [&](QWidget* modal) {
+        EXPECT_EQ(modal, &form2);
+        ++mostrada;
+        modal->close();
+    };
+    test::alAparecerModal(cerrar);
+    form1.mostrarMaximizada();
+    QTRY_COMPARE_WITH_TIMEOUT(mostrada, 1, 5000);
+
+    // Back from the About window, and away and back again: it stays closed.
+    QTest::qWait(100);
+    form1.activateWindow();
+    QTest::qWait(100);
+    EXPECT_EQ(mostrada, 1);
+
+    for (int vez = 2; vez <= 3; ++vez) {
+        test::alAparecerModal(cerrar);
+        test::control<QAction>(form1, "Ayuda1")->trigger();
+        EXPECT_EQ(mostrada, vez);
+    }
+}
+
+TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
+    TForm2 form2;
+    EXPECT_EQ(form2.windowTitle(), "Acerca de TarvexV1.0");
+    EXPECT_EQ(test::control<QLabel>(form2, "Label1")->text(), QString::fromUtf16(u"Tarvex Versión 1.0"));
+    auto* memo = test::control<QPlainTextEdit>(form2, "Memo1");
+    EXPECT_TRUE(memo->isReadOnly());
+    const QStringList lineas = memo->toPlainText().split('\n');
+    EXPECT_EQ(lineas.size(), 50);
+    EXPECT_TRUE(lineas[0].contains(QString::fromUtf16(u"Versión 1.0")));
+    EXPECT_TRUE(lineas[1].isEmpty());
+    EXPECT_TRUE(lineas[2].contains(QStringLiteral("2000")));
+    EXPECT_TRUE(lineas[4].isEmpty());
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("1.1\t")));
+    EXPECT_GT(memo->toPlainText().size(), 2800);
+}
+
+} // namespace
+} // namespace tarvex

@@ -1,0 +1,153 @@
+#include "Ansi.h"
+#include "Edit.h"
+#include "Memo.h"
+#include "Ventanas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TEdit;
+using plataforma::TMemo;
+
+TEST(MemoLines, CountsRealLinesNotTheEmptyOneAfterAFinalBreak) {
+    const struct {
+        std::string texto;
+        int lineas;
+    } casos[] = {
+        {"", 0},
+        {"uno\r\ndos\r\ntres\r\n", 3},
+        {"uno\r\ndos\r\ntres", 3},
+        {"\r\n", 1},
+        {"uno\r\n\r\ntres", 3},
+        {"uno\r\n\r\n", 2},
+    };
+    for (const auto& caso : casos) {
+        TMemo memo;
+        memo.SetText(caso.texto);
+        EXPECT_EQ(memo.Lines().Count(), caso.lineas) << caso.texto;
+        EXPECT_EQ(memo.Text(), caso.texto);
+    }
+}
+
+TEST(MemoLines, ALongLineIsOneLineHoweverItWraps) {
+    TMemo memo;
+    memo.resize(120, 200);
+    const std::string larga(5000, 'x');
+    memo.SetText(larga + "\r\ncorta");
+    EXPECT_EQ(memo.Lines().Count(), 2);
+    EXPECT_EQ(memo.Lines().Get(0), larga);
+    EXPECT_EQ(memo.Lines().Get(1), "corta");
+}
+
+TEST(MemoLines, AddPutsTheBreakWhereTheTextNeedsIt) {
+    const struct {
+        std::string antes;
+        std::string despues;
+    } casos[] = {
+        {"", "nueva\r\n"},
+        {"vieja\r\n", "vieja\r\nnueva\r\n"},
+        {"vieja", "vieja\r\nnueva"},
+    };
+    for (const auto& caso : casos) {
+        TMemo memo;
+        memo.SetText(caso.antes);
+        memo.Lines().Add("nueva");
+        EXPECT_EQ(memo.Text(), caso.despues) << caso.antes;
+    }
+    TMemo memo;
+    for (const char* linea : {"a", "", "c"}) {
+        memo.Lines().Add(linea);
+    }
+    EXPECT_EQ(memo.Text(), "a\r\n\r\nc\r\n");
+    EXPECT_EQ(memo.Lines().Count(), 3);
+    memo.Lines().Clear();
+    EXPECT_EQ(memo.Text(), "");
+}
+
+TEST(MemoLines, EveryByteButCrAndLfSurvivesAMemo) {
+    std::string todos;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n') {
+            todos.push_back(static_cast<char>(b));
+        }
+    }
+    TMemo memo;
+    memo.SetText(todos + "\r\n" + todos);
+    EXPECT_EQ(memo.Text(), todos + "\r\n" + todos);
+    EXPECT_EQ(memo.Lines().Get(1), todos);
+    memo.Lines().Add(todos);
+    EXPECT_EQ(memo.Lines().Get(2), todos);
+}
+
+TEST(MemoLines, TextStopsAtTheFirstByteZeroAndLoneBreaksBreakLines) {
+    TMemo memo;
+    memo.SetText(std::string("antes\0despues", 13));
+    EXPECT_EQ(memo.Text(), "antes");
+    memo.SetText("a\rb\nc");
+    EXPECT_EQ(memo.Text(), "a\r\nb\r\nc");
+}
+
+TEST(CodePage, CharactersOutsideItBecomeQuestionMarks) {
+    EXPECT_EQ(plataforma::qstringAAnsi(u"a€ñ\u4E2D\U0001F600z"), "a\x80\xF1??z");
+    EXPECT_EQ(plataforma::ansiAQString("\x81\x8D\x8F\x90\x9D"), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(plataforma::qstringAAnsi(plataforma::ansiAQString(byte)), byte) << b;
+    }
+}
+
+TEST(CodePage, TypedAndPastedTextIsHeldInTheCodePage) {
+    TMemo memo;
+    memo.show();
+    test::teclear(&memo, QString::fromUtf16(u"añ\u4E2D"));
+    EXPECT_EQ(memo.Text(), "a\xF1?");
+    QApplication::clipboard()->setText(QString::fromUtf16(u"\u03A9x\ny"));
+    memo.paste();
+    EXPECT_EQ(memo.Text(), "a\xF1??x\r\ny");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf16(u"añ??x\ny"));
+
+    TEdit campo;
+    campo.show();
+    test::teclear(&campo, QString::fromUtf16(u"1\u4E2D2"));
+    EXPECT_EQ(campo.Text(), "1?2");
+}
+
+TEST(EditField, HoldsALineOfAnyLength) {
+    TEdit campo;
+    const std::string larga(100000, 'q');
+    campo.SetText(larga);
+    EXPECT_EQ(campo.Text(), larga);
+}
+
+TEST(EditField, ReportsKeyDownBeforeTheFieldActsOnIt) {
+    TEdit campo;
+    campo.show();
+    std::vector<std::pair<int, std::string>> vistos;
+    QObject::connect(&campo, &TEdit::KeyDown, [&](int key, plataforma::TShiftState shift) {
+        if (key == 0) {
+            return; // the Shift key itself
+        }
+        vistos.emplace_back(key, campo.Text());
+        if (key == plataforma::VK_RETURN) {
+            EXPECT_TRUE(shift.testFlag(plataforma::TShift::ssShift));
+        }
+    });
+    QTest::keyClick(&campo, Qt::Key_7);
+    QTest::keyClick(&campo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&campo, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    ASSERT_EQ(vistos.size(), 3U);
+    EXPECT_EQ(vistos[0], std::make_pair(int{'7'}, std::string()));
+    EXPECT_EQ(vistos[1], std::make_pair(plataforma::VK_RETURN, std::string("7")));
+    EXPECT_EQ(vistos[2].first, plataforma::VK_RETURN);
+}
+
+} // namespace
+} // namespace tarvex
