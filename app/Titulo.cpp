@@ -4,7 +4,8 @@ namespace tarvex {
 
 QString tituloDeAplicacion(const QString& rutaEjecutable) {
     QString nombre = rutaEjecutable;
-    const qsizetype barra = std::max(nombre.lastIndexOf(QChar('/')), nombre.lastIndexOf(QChar('\\')));
+    const qsizetype barra =
+        std::max(nombre.lastIndexOf(QChar('/')), nombre.lastIndexOf(QChar('\\')));
     nombre = nombre.mid(barra + 1);
     nombre.truncate(nombre.indexOf(QChar('.')) < 0 ? nombre.size() : nombre.indexOf(QChar('.')));
     return nombre.left(1) + nombre.mid(1).toLower();

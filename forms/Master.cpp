@@ -13,9 +13,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <string_view>
@@ -28,7 +28,9 @@ using plataforma::TScrollStyle;
 
 namespace {
 
-QColor colorCara() { return QApplication::palette().color(QPalette::Button); }
+QColor colorCara() {
+    return QApplication::palette().color(QPalette::Button);
+}
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
@@ -90,7 +92,8 @@ void TForm1::crearComponentes() {
 
 void TForm1::conectarComandos() {
     const auto alElegir = [this](QAction* accion, void (TForm1::*handler)()) {
-        connect(accion, &QAction::triggered, this, protegido([this, handler] { (this->*handler)(); }));
+        connect(accion, &QAction::triggered, this,
+                protegido([this, handler] { (this->*handler)(); }));
     };
     alElegir(ui->Codificar1, &TForm1::Codificar1Click);
     alElegir(ui->GuardarArchivo1, &TForm1::GuardarArchivo1Click);
@@ -107,8 +110,9 @@ void TForm1::conectarComandos() {
 
     connect(ui->SpeedButton1, &QToolButton::clicked, this,
             protegido([this] { SpeedButton1Click(); }));
-    connect(ui->Edit2, &plataforma::TEdit::KeyDown, this,
-            protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    connect(
+        ui->Edit2, &plataforma::TEdit::KeyDown, this,
+        protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
@@ -145,7 +149,9 @@ void TForm1::Ayuda1Click() {
     }
 }
 
-void TForm1::Salir1Click() { QCoreApplication::quit(); }
+void TForm1::Salir1Click() {
+    QCoreApplication::quit();
+}
 
 void TForm1::SpeedButton1Click() {
     ui->Panel5->show();
@@ -278,13 +284,21 @@ void TForm1::guardar(const QString& nombre, const std::string& texto) {
     plataforma::GuardarArchivo(nombre, texto);
 }
 
-void TForm1::Copiar1Click() { ui->Memo1->copy(); }
+void TForm1::Copiar1Click() {
+    ui->Memo1->copy();
+}
 
-void TForm1::PegarPaste1Click() { ui->Memo1->paste(); }
+void TForm1::PegarPaste1Click() {
+    ui->Memo1->paste();
+}
 
-void TForm1::CortarCut1Click() { ui->Memo1->cut(); }
+void TForm1::CortarCut1Click() {
+    ui->Memo1->cut();
+}
 
-void TForm1::SeleccionartodoSelectAll1Click() { ui->Memo1->selectAll(); }
+void TForm1::SeleccionartodoSelectAll1Click() {
+    ui->Memo1->selectAll();
+}
 
 void TForm1::Copiartodoalportapapeles1Click() {
     ui->Memo2->setScrollBars(TScrollStyle::ssNone);
@@ -293,6 +307,8 @@ void TForm1::Copiartodoalportapapeles1Click() {
     ui->Memo2->setScrollBars(TScrollStyle::ssVertical);
 }
 
-void TForm1::Borrartodo1Click() { ui->Memo2->Lines().Clear(); }
+void TForm1::Borrartodo1Click() {
+    ui->Memo2->Lines().Clear();
+}
 
 } // namespace tarvex

@@ -15,14 +15,22 @@ namespace {
 
 std::string mensajeDeEntradaSalida(int codigo) {
     switch (codigo) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(codigo);
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    case 100:
+        return "Read beyond end of file";
+    case 101:
+        return "Disk full";
+    case 106:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(codigo);
     }
 }
 
@@ -35,20 +43,26 @@ EInOutError::EInOutError(int codigo)
 
 int codigoDeError(int numeroDeError) noexcept {
     switch (numeroDeError) {
-    case ENOENT: return 2;
+    case ENOENT:
+        return 2;
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP: return 3;
+    case ELOOP:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return 5;
+    case EROFS:
+        return 5;
     case ENOSPC:
-    case EDQUOT: return 101;
-    default: return numeroDeError;
+    case EDQUOT:
+        return 101;
+    default:
+        return numeroDeError;
     }
 }
 
@@ -69,7 +83,9 @@ TArchivoDeTexto::TArchivoDeTexto(const QString& ruta) {
     }
 }
 
-TArchivoDeTexto::~TArchivoDeTexto() { ::close(descriptor_); }
+TArchivoDeTexto::~TArchivoDeTexto() {
+    ::close(descriptor_);
+}
 
 std::string TArchivoDeTexto::LeerTodo() {
     std::string bytes;

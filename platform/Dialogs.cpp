@@ -45,13 +45,17 @@ TDialogos* instalados = nullptr;
 
 } // namespace
 
-bool TFileDialog::Execute(QWidget* padre) { return TDialogos::actuales().ejecutar(*this, padre); }
+bool TFileDialog::Execute(QWidget* padre) {
+    return TDialogos::actuales().ejecutar(*this, padre);
+}
 
 TDialogos& TDialogos::actuales() {
     static DialogosReales reales;
     return instalados != nullptr ? *instalados : reales;
 }
 
-void TDialogos::instalar(TDialogos* otros) { instalados = otros; }
+void TDialogos::instalar(TDialogos* otros) {
+    instalados = otros;
+}
 
 } // namespace tarvex::plataforma

@@ -31,16 +31,21 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new ValidadorAnsi(this));
 }
 
-std::string TEdit::Text() const { return qstringAAnsi(text()); }
+std::string TEdit::Text() const {
+    return qstringAAnsi(text());
+}
 
-void TEdit::SetText(std::string_view texto) { setText(ansiAQString(texto)); }
+void TEdit::SetText(std::string_view texto) {
+    setText(ansiAQString(texto));
+}
 
 void TEdit::setPasswordChar(const QString& c) {
     passwordChar_ = c.left(1);
     setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-    setStyleSheet(passwordChar_.isEmpty()
-                      ? QString()
-                      : QStringLiteral("lineedit-password-character: %1").arg(passwordChar_[0].unicode()));
+    setStyleSheet(
+        passwordChar_.isEmpty()
+            ? QString()
+            : QStringLiteral("lineedit-password-character: %1").arg(passwordChar_[0].unicode()));
 }
 
 int TEdit::codigoVirtual(int teclaQt) {

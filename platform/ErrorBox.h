@@ -22,9 +22,8 @@ void mostrarExcepcion(std::exception_ptr fallo) noexcept;
 
 // `handler` wrapped so that whatever it throws ends at the error box.
 template <typename F> auto protegido(F handler) {
-    return [handler = std::move(handler)]<typename... A>(A&&... args)
-        requires std::invocable<F&, A...>
-    {
+    return [handler = std::move(handler)]<typename... A>(
+        A && ... args) requires std::invocable<F&, A...> {
         try {
             handler(std::forward<A>(args)...);
         } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "Ansi.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -79,11 +80,17 @@ void TLineas::AddStrings(std::string_view lineas) {
     });
 }
 
-void TLineas::Clear() { memo_.clear(); }
+void TLineas::Clear() {
+    memo_.clear();
+}
 
-TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) { memo_.setScrollBars(TScrollStyle::ssNone); }
+TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) {
+    memo_.setScrollBars(TScrollStyle::ssNone);
+}
 
-TSinBarras::~TSinBarras() { memo_.setScrollBars(TScrollStyle::ssVertical); }
+TSinBarras::~TSinBarras() {
+    memo_.setScrollBars(TScrollStyle::ssVertical);
+}
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -123,6 +130,14 @@ void TMemo::SetText(std::string_view texto) {
     sinAjuste(ajustando_, [&] { setPlainText(unicode); });
 }
 
+QMimeData* TMemo::createMimeDataFromSelection() const {
+    auto* datos = new QMimeData;
+    QString texto = textCursor().selectedText();
+    texto.replace(QChar(kFinDeParrafo), QChar('\n'));
+    datos->setText(texto);
+    return datos;
+}
+
 void TMemo::setScrollBars(TScrollStyle estilo) {
     setVerticalScrollBarPolicy(estilo == TScrollStyle::ssVertical ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
@@ -134,7 +149,9 @@ TScrollStyle TMemo::scrollBars() const {
                                                                : TScrollStyle::ssVertical;
 }
 
-QColor TMemo::color() const { return palette().color(QPalette::Base); }
+QColor TMemo::color() const {
+    return palette().color(QPalette::Base);
+}
 
 void TMemo::setColor(const QColor& c) {
     QPalette p = palette();
@@ -142,7 +159,9 @@ void TMemo::setColor(const QColor& c) {
     setPalette(p);
 }
 
-QColor TMemo::fontColor() const { return palette().color(QPalette::Text); }
+QColor TMemo::fontColor() const {
+    return palette().color(QPalette::Text);
+}
 
 void TMemo::setFontColor(const QColor& c) {
     QPalette p = palette();

@@ -73,6 +73,11 @@ public:
     QColor fontColor() const;
     void setFontColor(const QColor& c);
 
+protected:
+    // Copies and drags carry the selected characters exactly, no-break
+    // spaces included, as plain text.
+    QMimeData* createMimeDataFromSelection() const override;
+
 private:
     friend class TLineas;
 

@@ -5,14 +5,18 @@
 
 namespace tarvex::plataforma {
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) { setAutoFillBackground(true); }
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    setAutoFillBackground(true);
+}
 
 void TPanel::setCaption(const QString& caption) {
     caption_ = caption;
     update();
 }
 
-QColor TPanel::color() const { return palette().color(QPalette::Window); }
+QColor TPanel::color() const {
+    return palette().color(QPalette::Window);
+}
 
 void TPanel::setColor(const QColor& c) {
     QPalette p = palette();

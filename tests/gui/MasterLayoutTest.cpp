@@ -41,12 +41,12 @@ TEST_F(MainWindow, ControlsAreNestedAsDesigned) {
         const char* control;
         const char* padre;
     } anidados[] = {
-        {"Panel1", "AreaCliente"}, {"SpeedButton1", "Panel1"}, {"Panel2", "AreaCliente"},
-        {"Panel8", "Panel2"},      {"Panel3", "AreaCliente"},  {"Panel4", "Panel3"},
-        {"Edit1", "Panel4"},       {"Panel5", "Panel3"},       {"Label1", "Panel5"},
-        {"Edit2", "Panel5"},       {"GroupBox1", "Panel5"},    {"RadioButton3", "GroupBox1"},
-        {"RadioButton4", "GroupBox1"}, {"ScrollBox1", "Panel3"}, {"Edit3", "ScrollBox1"},
-        {"Panel6", "ScrollBox1"},  {"Memo1", "Panel6"},        {"Panel7", "ScrollBox1"},
+        {"Panel1", "AreaCliente"},     {"SpeedButton1", "Panel1"}, {"Panel2", "AreaCliente"},
+        {"Panel8", "Panel2"},          {"Panel3", "AreaCliente"},  {"Panel4", "Panel3"},
+        {"Edit1", "Panel4"},           {"Panel5", "Panel3"},       {"Label1", "Panel5"},
+        {"Edit2", "Panel5"},           {"GroupBox1", "Panel5"},    {"RadioButton3", "GroupBox1"},
+        {"RadioButton4", "GroupBox1"}, {"ScrollBox1", "Panel3"},   {"Edit3", "ScrollBox1"},
+        {"Panel6", "ScrollBox1"},      {"Memo1", "Panel6"},        {"Panel7", "ScrollBox1"},
         {"Memo2", "ScrollBox1"},
     };
     for (const auto& a : anidados) {
@@ -92,11 +92,12 @@ TEST_F(MainWindow, CaptionsHintsAndMenusReadAsDesigned) {
         }
         return t;
     };
-    EXPECT_EQ(textos(c<QMenu>("Archivos1")),
-              (QStringList{"Codificar1=Abrir archivo de texto ASCII - Open Text File",
-                           "GuardarArchivo1=Guardar archivo de texto ASCII - Save Text File",
-                           QString::fromUtf16(u"Info1=Información del archivo - Text File Information"),
-                           "Salir1=Salir - Exit Program"}));
+    EXPECT_EQ(
+        textos(c<QMenu>("Archivos1")),
+        (QStringList{"Codificar1=Abrir archivo de texto ASCII - Open Text File",
+                     "GuardarArchivo1=Guardar archivo de texto ASCII - Save Text File",
+                     QString::fromUtf16(u"Info1=Información del archivo - Text File Information"),
+                     "Salir1=Salir - Exit Program"}));
     EXPECT_EQ(textos(c<QMenu>("Editar1")),
               (QStringList{"Copiar1=Copiar - Copy", "PegarPaste1=Pegar - Paste",
                            "CortarCut1=Cortar - Cut",
@@ -198,7 +199,8 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
     TForm2 form2;
     EXPECT_EQ(form2.windowTitle(), "Acerca de TarvexV1.0");
-    EXPECT_EQ(test::control<QLabel>(form2, "Label1")->text(), QString::fromUtf16(u"Tarvex Versión 1.0"));
+    EXPECT_EQ(test::control<QLabel>(form2, "Label1")->text(),
+              QString::fromUtf16(u"Tarvex Versión 1.0"));
     auto* memo = test::control<QPlainTextEdit>(form2, "Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     const QStringList lineas = memo->toPlainText().split('\n');

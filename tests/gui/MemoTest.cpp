@@ -1,6 +1,6 @@
+#include "Memo.h"
 #include "Ansi.h"
 #include "Edit.h"
-#include "Memo.h"
 #include "Ventanas.h"
 
 #include <QApplication>
@@ -22,12 +22,8 @@ TEST(MemoLines, CountsRealLinesNotTheEmptyOneAfterAFinalBreak) {
         std::string texto;
         int lineas;
     } casos[] = {
-        {"", 0},
-        {"uno\r\ndos\r\ntres\r\n", 3},
-        {"uno\r\ndos\r\ntres", 3},
-        {"\r\n", 1},
-        {"uno\r\n\r\ntres", 3},
-        {"uno\r\n\r\n", 2},
+        {"", 0},     {"uno\r\ndos\r\ntres\r\n", 3}, {"uno\r\ndos\r\ntres", 3},
+        {"\r\n", 1}, {"uno\r\n\r\ntres", 3},        {"uno\r\n\r\n", 2},
     };
     for (const auto& caso : casos) {
         TMemo memo;
@@ -97,7 +93,8 @@ TEST(MemoLines, TextStopsAtTheFirstByteZeroAndLoneBreaksBreakLines) {
 
 TEST(CodePage, CharactersOutsideItBecomeQuestionMarks) {
     EXPECT_EQ(plataforma::qstringAAnsi(u"a€ñ\u4E2D\U0001F600z"), "a\x80\xF1??z");
-    EXPECT_EQ(plataforma::ansiAQString("\x81\x8D\x8F\x90\x9D"), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
+    EXPECT_EQ(plataforma::ansiAQString("\x81\x8D\x8F\x90\x9D"),
+              QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
         EXPECT_EQ(plataforma::qstringAAnsi(plataforma::ansiAQString(byte)), byte) << b;

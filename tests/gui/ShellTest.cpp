@@ -19,12 +19,9 @@ TEST(Shell, TitleComesFromTheExecutableName) {
         const char* ruta;
         const char* titulo;
     } casos[] = {
-        {"/usr/bin/tarvex", "tarvex"},
-        {"C:\\Archivos\\Tarvex.exe", "Tarvex"},
-        {"ABCDef.exe", "Abcdef"},
-        {"/opt/x/TARVEX.tar.exe", "Tarvex"},
-        {"/opt/x.d/ñANDÚ", "ñandú"},
-        {".oculto", ""},
+        {"/usr/bin/tarvex", "tarvex"}, {"C:\\Archivos\\Tarvex.exe", "Tarvex"},
+        {"ABCDef.exe", "Abcdef"},      {"/opt/x/TARVEX.tar.exe", "Tarvex"},
+        {"/opt/x.d/ñANDÚ", "ñandú"},   {".oculto", ""},
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(tituloDeAplicacion(QString::fromUtf8(caso.ruta)), QString::fromUtf8(caso.titulo))

@@ -1,0 +1,175 @@
+#include "Traductor.h"
+#include "VentanaPrincipal.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tarvex {
+namespace {
+
+class FileCommands : public test::VentanaPrincipal {};
+
+// A Spanish text in Windows-1252 whose every shifted character stays at 33
+// or more, so that it comes back exactly.
+const std::string kQuijote = "En un lugar de la Mancha, de cuyo nombre no quiero acordarme,\r\n"
+                             "no ha mucho tiempo que viv\xED" "a un hidalgo de los de lanza en "
+                             "astillero, adarga antigua, roc\xEDn flaco y galgo corredor.\r\n"
+                             "\r\n"
+                             "\xBFQu\xE9 a\xF1o era? \xA1Qui\xE9" "n lo sabe.\r\n";
+
+TEST_F(FileCommands, AnEncodedFileOpensAgainAndDecodesToTheText) {
+    escribir(ruta("quijote.txt"), kQuijote);
+    abrir(ruta("quijote.txt"));
+    ASSERT_EQ(Memo1().Text(), kQuijote);
+    traducir("4721", 1);
+    const std::string codificado = Memo2().Text();
+    guardarTraduccion(ruta("quijote"));
+    ASSERT_TRUE(errores().empty());
+    EXPECT_EQ(leer(ruta("quijote.cod")), codificado);
+
+    abrir(ruta("quijote.cod"));
+    EXPECT_EQ(Edit2().Text(), "");
+    EXPECT_EQ(Memo1().Text(), codificado); // every translated byte came back
+    EXPECT_EQ(Memo2().Text(), "");
+    traducir("4721", 2);
+    EXPECT_EQ(Memo2().Text(), kQuijote);
+    EXPECT_TRUE(errores().empty());
+}
+
+TEST_F(FileCommands, OpenLoadsTheWholeFileAndTheLinePassReadsItAsText) {
+    const struct {
+        const char* nombre;
+        std::string bytes;
+        std::string memo;
+        std::string campo;
+    } casos[] = {
+        {"crlf", "uno\r\ndos\r\n", "uno\r\ndos\r\n", "dos"},
+        {"solo-lf", "uno\ndos\ntres", "uno\r\ndos\r\ntres", "uno\ndos\ntres"},
+        {"solo-cr", "uno\rdos\r", "uno\r\ndos\r\n", "dos"},
+        {"cero", std::string("antes\0despues\r\nfin", 18), "antes", "fin"},
+        {"ctrl-z", "uno\r\ndos\x1A\r\ntres", "uno\r\ndos\x1A\r\ntres", "dos"},
+        {"vacio", "", "", "previo"},
+    };
+    for (const auto& caso : casos) {
+        const QString nombre = ruta(QString::fromLatin1(caso.nombre));
+        escribir(nombre, caso.bytes);
+        Edit1().SetText("previo");
+        Memo2().SetText("borrame");
+        abrir(nombre);
+        EXPECT_EQ(Memo1().Text(), caso.memo) << caso.nombre;
+        EXPECT_EQ(Edit1().Text(), caso.campo) << caso.nombre;
+        EXPECT_EQ(Memo2().Text(), "") << caso.nombre;
+    }
+    EXPECT_TRUE(errores().empty());
+}
+
+TEST_F(FileCommands, OpenFailuresShowTheirMessagesWithTheMemosCleared) {
+    QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
+    const struct {
+        QString nombre;
+        const char* mensaje;
+    } casos[] = {
+        {ruta("no-existe.txt"), "File not found."},
+        {ruta("carpeta"), "File access denied."},
+        {ruta("no-existe/dentro.txt"), "File not found."},
+        {ruta(QString(300, QChar('n'))), "Invalid filename."},
+    };
+    for (const auto& caso : casos) {
+        dialogos.errores.clear();
+        Memo1().SetText("fuente");
+        Memo2().SetText("traducida");
+        Edit2().SetText("123");
+        abrir(caso.nombre);
+        ASSERT_EQ(errores().size(), 1U) << caso.mensaje;
+        EXPECT_EQ(errores()[0], QString::fromLatin1(caso.mensaje));
+        EXPECT_EQ(Memo1().Text(), "");
+        EXPECT_EQ(Memo2().Text(), "");
+        EXPECT_EQ(Edit2().Text(), "");
+    }
+}
+
+TEST_F(FileCommands, CancellingTheOpenDialogStillEmptiesTheKeyField) {
+    Memo1().SetText("fuente");
+    Memo2().SetText("traducida");
+    Edit2().SetText("secreto");
+    dialogos.archivos.push_back(std::nullopt);
+    elegir("Codificar1");
+    EXPECT_EQ(Edit2().Text(), "");
+    EXPECT_EQ(Memo1().Text(), "fuente");
+    EXPECT_EQ(Memo2().Text(), "traducida");
+    ASSERT_EQ(dialogos.dialogos.size(), 1U);
+    EXPECT_EQ(dialogos.dialogos[0].Title, "Abrir archivo");
+    EXPECT_EQ(dialogos.dialogos[0].Filter,
+              (QStringList{"Archivos de Texto ASCII (*.txt)", "Otros archivos de Texto ASCII (*.*)"}));
+}
+
+TEST_F(FileCommands, SavesAppendCodAlwaysAndSaveTextFileSavesTheSource) {
+    Memo1().SetText("fuente\r\nsin salto final");
+    Memo2().SetText("traducida\r\n");
+    guardarTraduccion(ruta("n"));
+    EXPECT_EQ(leer(ruta("n.cod")), "traducida\r\n");
+    // The dialog offers the last name, and the title once it was shown.
+    guardarTraduccion(ruta("n.cod"));
+    EXPECT_EQ(leer(ruta("n.cod.cod")), "traducida\r\n");
+    dialogos.archivos.push_back(ruta("fuente.txt"));
+    elegir("GuardarArchivo1");
+    EXPECT_EQ(leer(ruta("fuente.txt")), "fuente\r\nsin salto final");
+
+    ASSERT_EQ(dialogos.dialogos.size(), 3U);
+    EXPECT_EQ(dialogos.dialogos[0].Title, "");
+    EXPECT_EQ(dialogos.dialogos[1].Title, "Guardar en Archivo: ");
+    EXPECT_EQ(dialogos.dialogos[1].FileName, ruta("n"));
+    EXPECT_EQ(dialogos.dialogos[2].FileName, ruta("n.cod"));
+    EXPECT_TRUE(dialogos.dialogos[0].Filter.isEmpty());
+    EXPECT_TRUE(errores().empty());
+    EXPECT_TRUE(dialogos.preguntas.empty());
+}
+
+TEST_F(FileCommands, ReplacingAFileIsAskedAboutTheFileReallyWritten) {
+    escribir(ruta("n.cod"), "viejo");
+    escribir(ruta("n"), "no se toca");
+    Memo2().SetText("nuevo\r\n");
+    dialogos.respuestas = {false, true};
+    guardarTraduccion(ruta("n"));
+    ASSERT_EQ(dialogos.preguntas.size(), 1U);
+    EXPECT_TRUE(dialogos.preguntas[0].texto.contains(ruta("n.cod")));
+    EXPECT_EQ(leer(ruta("n.cod")), "viejo");
+    guardarTraduccion(ruta("n"));
+    EXPECT_EQ(leer(ruta("n.cod")), "nuevo\r\n");
+    EXPECT_EQ(leer(ruta("n")), "no se toca");
+    EXPECT_TRUE(errores().empty());
+}
+
+TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndNoPartialOne) {
+    Memo2().SetText("traducida\r\n");
+    guardarTraduccion(ruta("no-existe/n"));
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], "Cannot create file " + ruta("no-existe/n.cod") + ".");
+
+    // A file-size limit makes the write itself fail, as a full disk would,
+    // even for root.
+    escribir(ruta("n.cod"), "viejo");
+    Memo2().SetText(std::string(256 * 1024, 'z'));
+    dialogos.respuestas = {true};
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limite);
+    guardarTraduccion(ruta("n"));
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(errores().size(), 2U);
+    EXPECT_EQ(errores()[1], "Stream write error.");
+    EXPECT_EQ(leer(ruta("n.cod")), "viejo");
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"n.cod"});
+}
+
+} // namespace
+} // namespace tarvex

@@ -1,0 +1,162 @@
+#include "Traductor.h"
+#include "VentanaPrincipal.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TScrollStyle;
+
+// What the run must give: every line through the cipher, each followed by
+// CR LF, in one run.
+std::string esperado(const std::vector<std::string>& lineas, const std::string& clave, TModo modo,
+                     std::string delante = "") {
+    TTraductor t;
+    t.Iniciar(clave, modo);
+    for (const std::string& linea : lineas) {
+        t.TraducirLinea(linea, delante);
+        delante += "\r\n";
+    }
+    return delante;
+}
+
+class TranslationRun : public test::VentanaPrincipal {};
+
+TEST_F(TranslationRun, EnterTranslatesEveryLineIntoTheTranslationMemo) {
+    Memo1().SetText("Hola, mundo\r\n\r\nsegunda l\xEDnea\r\n");
+    traducir("4721", 1);
+    EXPECT_EQ(Memo2().Text(),
+              esperado({"Hola, mundo", "", "segunda l\xEDnea"}, "4721", TModo::moResta));
+    EXPECT_EQ(Edit1().Text(), "segunda l\xEDnea");
+    EXPECT_EQ(Edit3().Text(), "");
+    EXPECT_EQ(Memo1().scrollBars(), TScrollStyle::ssVertical);
+    EXPECT_TRUE(Timer1().isActive());
+    EXPECT_TRUE(dialogos.errores.empty());
+}
+
+TEST_F(TranslationRun, ModeTwoStartsByAddingAndTheModeAtEnterCounts) {
+    Memo1().SetText("abc");
+    form1.SpeedButton1Click();
+    Edit2().SetText("3");
+    QTest::keyClick(&Edit2(), Qt::Key_Shift); // a run starts with "(1)"...
+    test::control<QRadioButton>(form1, "RadioButton4")->setChecked(true);
+    QTest::keyClick(&Edit2(), Qt::Key_Return, Qt::ControlModifier); // ...Enter uses "(2)"
+    EXPECT_EQ(Memo2().Text(), "d_f\r\n");
+}
+
+TEST_F(TranslationRun, EachEnterAppendsTheTranslationAgain) {
+    Memo1().SetText("uno\r\ndos");
+    traducir("12", 1);
+    QTest::keyClick(&Edit2(), Qt::Key_Return);
+    const std::string una = esperado({"uno", "dos"}, "12", TModo::moResta);
+    EXPECT_EQ(Memo2().Text(), una + una);
+}
+
+TEST_F(TranslationRun, TranslationFollowsTextTheMemoAlreadyHeld) {
+    Memo1().SetText("x");
+    Memo2().SetText("sin salto");
+    traducir("1", 1);
+    EXPECT_EQ(Memo2().Text(), "sin salto\r\nw");
+    traducir("1", 1);
+    EXPECT_EQ(Memo2().Text(), "sin salto\r\nw\r\nw");
+}
+
+TEST_F(TranslationRun, TranslationFieldTextStandsInFrontOfTheFirstLine) {
+    Memo1().SetText("ab\r\ncd\r\n");
+    Edit3().SetText("<<");
+    traducir("0", 1);
+    EXPECT_EQ(Memo2().Text(), "<<ab\r\ncd\r\n");
+    EXPECT_EQ(Edit3().Text(), "");
+}
+
+TEST_F(TranslationRun, EmptyKeyOrEmptyMemoAddsNothing) {
+    Memo1().SetText("texto");
+    traducir("", 1);
+    EXPECT_EQ(Memo2().Text(), "");
+    EXPECT_EQ(Edit1().Text(), "");
+    EXPECT_EQ(Memo1().scrollBars(), TScrollStyle::ssVertical);
+    EXPECT_TRUE(Timer1().isActive());
+
+    Memo1().SetText("");
+    traducir("123", 1);
+    EXPECT_EQ(Memo2().Text(), "");
+    EXPECT_TRUE(dialogos.errores.empty());
+}
+
+TEST_F(TranslationRun, AnyKeyInTheKeyFieldStartsTheIndicatorBlinking) {
+    form1.SpeedButton1Click();
+    EXPECT_FALSE(Timer1().isActive());
+    QTest::keyClick(&Edit2(), Qt::Key_A);
+    EXPECT_TRUE(Timer1().isActive());
+    const QColor cara = QApplication::palette().color(QPalette::Button);
+    form1.Timer1Timer();
+    EXPECT_EQ(Panel8().color(), QColor(0, 255, 0));
+    form1.Timer1Timer();
+    EXPECT_EQ(Panel8().color(), cara);
+}
+
+TEST_F(TranslationRun, ALoweredCharacterPutsTheIndicatorBackToButtonFace) {
+    const QColor cara = QApplication::palette().color(QPalette::Button);
+    const QColor lima(0, 255, 0);
+    const struct {
+        const char* texto;
+        int modo;
+        bool baja;
+    } casos[] = {
+        {"A", 1, true},    // lowered at once
+        {"A", 2, false},   // raised only
+        {" A", 2, true},   // the blank takes the raising step
+        {"  ", 1, false},  // nothing from "!" up
+        {"A\r\nB", 2, true}, // the second line starts lowering
+    };
+    for (const auto& caso : casos) {
+        Panel8().setColor(lima);
+        Memo1().SetText(caso.texto);
+        traducir("5", caso.modo);
+        EXPECT_EQ(Panel8().color(), caso.baja ? cara : lima) << caso.texto << " " << caso.modo;
+    }
+}
+
+TEST_F(TranslationRun, AKeyFailureShowsItsMessageAndLeavesNothingPartial) {
+    Memo1().SetText("bien\r\nfalla aqui\r\notra");
+    Memo2().SetText("anterior\r\n");
+    Edit3().SetText("prefijo");
+    // The first character of the second line is the run's fifth: it needs
+    // the "x".
+    traducir("1234x", 1);
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], "'x' is not a valid integer value.");
+    EXPECT_EQ(dialogos.errores[0].titulo, QCoreApplication::applicationName());
+    EXPECT_EQ(Memo2().Text(), "anterior\r\n");
+    EXPECT_EQ(Edit3().Text(), "prefijo");
+    EXPECT_EQ(Edit1().Text(), "falla aqui");
+    EXPECT_EQ(Memo1().scrollBars(), TScrollStyle::ssVertical);
+
+    // A later run with a good key starts from the field's own text.
+    traducir("0", 1);
+    EXPECT_EQ(Memo2().Text(), "anterior\r\nprefijobien\r\nfalla aqui\r\notra\r\n");
+}
+
+TEST_F(TranslationRun, AKeyFailureOnALaterLineNamesThatLine) {
+    Memo1().SetText("abcd\r\n\r\nxy");
+    traducir("1111x", 2);
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(Edit1().Text(), "xy");
+    EXPECT_EQ(Memo2().Text(), "");
+}
+
+TEST_F(TranslationRun, ALongLineStaysOneLineWhateverTheMemoWidth) {
+    form1.resize(300, 400);
+    form1.show();
+    const std::string larga(3000, 'm');
+    Memo1().SetText(larga);
+    traducir("9", 1);
+    EXPECT_EQ(Memo2().Lines().Count(), 1);
+    EXPECT_EQ(Memo2().Text(), esperado({larga}, "9", TModo::moResta));
+}
+
+} // namespace
+} // namespace tarvex

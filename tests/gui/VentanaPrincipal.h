@@ -1,0 +1,79 @@
+// The real main window, offscreen, with its dialogs answered by the test.
+#pragma once
+
+#include "DialogosDePrueba.h"
+#include "Edit.h"
+#include "Master.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "Ventanas.h"
+
+#include <QAction>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tarvex::test {
+
+class VentanaPrincipal : public testing::Test {
+protected:
+    DialogosDePrueba dialogos;
+    TForm1 form1;
+    QTemporaryDir carpeta;
+
+    plataforma::TMemo& Memo1() { return *control<plataforma::TMemo>(form1, "Memo1"); }
+    plataforma::TMemo& Memo2() { return *control<plataforma::TMemo>(form1, "Memo2"); }
+    plataforma::TEdit& Edit1() { return *control<plataforma::TEdit>(form1, "Edit1"); }
+    plataforma::TEdit& Edit2() { return *control<plataforma::TEdit>(form1, "Edit2"); }
+    plataforma::TEdit& Edit3() { return *control<plataforma::TEdit>(form1, "Edit3"); }
+    plataforma::TPanel& Panel8() { return *control<plataforma::TPanel>(form1, "Panel8"); }
+    QTimer& Timer1() { return *control<QTimer>(form1, "Timer1"); }
+
+    void elegir(const char* accion) { control<QAction>(form1, accion)->trigger(); }
+
+    QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
+
+    static void escribir(const QString& ruta, const std::string& bytes) {
+        std::ofstream(ruta.toStdString(), std::ios::binary) << bytes;
+    }
+    static std::string leer(const QString& ruta) {
+        std::ifstream f(ruta.toStdString(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    // "Abrir archivo de texto ASCII - Open Text File", choosing `nombre`.
+    void abrir(const QString& nombre) {
+        dialogos.archivos.push_back(nombre);
+        elegir("Codificar1");
+    }
+
+    // The padlock, the mode, the key typed into the key field, then Enter.
+    void traducir(const std::string& clave, int modo) {
+        form1.SpeedButton1Click();
+        control<QRadioButton>(form1, modo == 1 ? "RadioButton3" : "RadioButton4")->setChecked(true);
+        Edit2().SetText(clave);
+        QTest::keyClick(&Edit2(), Qt::Key_Return);
+    }
+
+    // "Guardar Archivo Codificado", choosing `nombre` (".cod" is added).
+    void guardarTraduccion(const QString& nombre) {
+        dialogos.archivos.push_back(nombre);
+        elegir("GuardarArchivoCodificado1");
+    }
+
+    std::vector<QString> errores() const {
+        std::vector<QString> textos;
+        for (const Mostrado& e : dialogos.errores) {
+            textos.push_back(e.texto);
+        }
+        return textos;
+    }
+};
+
+} // namespace tarvex::test
