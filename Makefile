@@ -31,6 +31,7 @@ screenshot: build
 
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/window_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs -r clang-format -i

@@ -1,11 +1,11 @@
 // Throughput of whole-line translation over realistic Spanish text, beside
 // a plain memcpy of the same bytes.
+#include "TextoEspanol.h"
 #include "Traductor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,129 +19,10 @@ struct Texto {
     std::vector<std::string_view> lineas; // into `bytes`, without the breaks
 };
 
-// Spanish words in Windows-1252, with an accented letter, "ñ" or an
-// inverted mark now and then (1-2 % of the bytes), lines of 40-120 bytes.
 const Texto& texto() {
     static const Texto t = [] {
-        static const char* const palabras[] = {
-            "el",
-            "la",
-            "de",
-            "que",
-            "y",
-            "en",
-            "los",
-            "se",
-            "del",
-            "las",
-            "un",
-            "por",
-            "con",
-            "no",
-            "una",
-            "su",
-            "para",
-            "es",
-            "al",
-            "lo",
-            "como",
-            "m\xE1s",
-            "pero",
-            "sus",
-            "le",
-            "ya",
-            "o",
-            "fue",
-            "este",
-            "ha",
-            "s\xED",
-            "porque",
-            "esta",
-            "son",
-            "entre",
-            "est\xE1",
-            "cuando",
-            "muy",
-            "sin",
-            "sobre",
-            "ser",
-            "tiene",
-            "tambi\xE9n",
-            "me",
-            "hasta",
-            "hay",
-            "donde",
-            "han",
-            "quien",
-            "est\xE1n",
-            "desde",
-            "todo",
-            "nos",
-            "durante",
-            "todos",
-            "uno",
-            "les",
-            "ni",
-            "contra",
-            "otros",
-            "ese",
-            "eso",
-            "ante",
-            "ellos",
-            "e",
-            "esto",
-            "m\xED",
-            "antes",
-            "algunos",
-            "qu\xE9",
-            "unos",
-            "yo",
-            "otro",
-            "otras",
-            "otra",
-            "\xE9l",
-            "tanto",
-            "esa",
-            "estos",
-            "mucho",
-            "quienes",
-            "nada",
-            "muchos",
-            "cual",
-            "poco",
-            "ella",
-            "estar",
-            "estas",
-            "a\xF1o",
-            "ni\xF1o",
-            "espa\xF1ol",
-            "canci\xF3n",
-            "coraz\xF3n",
-            "d\xED"
-            "a",
-            "pa\xEDs",
-            "\xBFqu\xE9",
-            "\xA1hola!",
-            "archivo",
-            "texto",
-            "clave",
-            "l\xEDnea",
-            "car\xE1"
-            "cter",
-        };
-        std::mt19937 rng(2000);
         Texto t;
-        t.bytes.reserve(kTamano + 256);
-        while (t.bytes.size() < kTamano) {
-            const std::size_t inicio = t.bytes.size();
-            const std::size_t largo = 40 + rng() % 81;
-            while (t.bytes.size() - inicio < largo) {
-                t.bytes += palabras[rng() % std::size(palabras)];
-                t.bytes += rng() % 12 == 0 ? ", " : " ";
-            }
-            t.bytes.resize(inicio + largo);
-            t.bytes += "\r\n";
-        }
+        t.bytes = tarvex::bench::textoEspanol(kTamano);
         std::string_view resto(t.bytes);
         for (std::size_t fin; (fin = resto.find("\r\n")) != std::string_view::npos;) {
             t.lineas.push_back(resto.substr(0, fin));

@@ -178,7 +178,7 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
 // shown at the end, so that a failing run leaves the translation memo and
 // field as they were.
 void TForm1::traducirLineas() {
-    const std::string fuente = ui->Memo1->Text();
+    const std::string& fuente = ui->Memo1->Text();
     const std::vector<std::string_view> lineas = lineasDe(fuente);
     plataforma::TEspera espera(*ui->Panel2, fuente.size());
     espera.Paso(QStringLiteral("Traduciendo..."));

@@ -30,15 +30,27 @@ int byteDe(char16_t u) noexcept {
 
 } // namespace
 
+const std::array<char16_t, 256>& tablaAnsi() noexcept {
+    static const std::array<char16_t, 256> tabla = [] {
+        std::array<char16_t, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            t[b] = (b >= 0x80 && b < 0xA0) ? kAltos[b - 0x80] : static_cast<char16_t>(b);
+        }
+        return t;
+    }();
+    return tabla;
+}
+
 QChar caracterAnsi(unsigned char b) noexcept {
-    return (b >= 0x80 && b < 0xA0) ? QChar(kAltos[b - 0x80]) : QChar(b);
+    return QChar(tablaAnsi()[b]);
 }
 
 QString ansiAQString(std::string_view bytes) {
     QString texto(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* destino = texto.data();
+    const std::array<char16_t, 256>& tabla = tablaAnsi();
+    auto* destino = reinterpret_cast<char16_t*>(texto.data());
     for (const char c : bytes) {
-        *destino++ = caracterAnsi(static_cast<unsigned char>(c));
+        *destino++ = tabla[static_cast<unsigned char>(c)];
     }
     return texto;
 }

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace tarvex::plataforma {
 
-// The character that byte `b` shows as.
+// The character that each byte shows as.
+const std::array<char16_t, 256>& tablaAnsi() noexcept;
 QChar caracterAnsi(unsigned char b) noexcept;
 
 QString ansiAQString(std::string_view bytes);

@@ -88,24 +88,31 @@ TArchivoDeTexto::~TArchivoDeTexto() {
 }
 
 std::string TArchivoDeTexto::LeerTodo() {
+    // Read straight into the result, sized by the file as it stands; a file
+    // that grows meanwhile still comes in whole.
     std::string bytes;
     struct stat datos {};
-    if (::fstat(descriptor_, &datos) == 0 && datos.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(datos.st_size));
-    }
-    char bloque[1 << 16];
+    const std::size_t previsto = ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
+                                     ? static_cast<std::size_t>(datos.st_size)
+                                     : 0;
+    bytes.resize(previsto + 1);
+    std::size_t leidos = 0;
     for (;;) {
-        const ssize_t leidos = ::read(descriptor_, bloque, sizeof bloque);
-        if (leidos < 0) {
+        if (leidos == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = ::read(descriptor_, bytes.data() + leidos, bytes.size() - leidos);
+        if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw EInOutError(codigoDeError(errno));
         }
-        if (leidos == 0) {
+        if (n == 0) {
+            bytes.resize(leidos);
             return bytes;
         }
-        bytes.append(bloque, static_cast<std::size_t>(leidos));
+        leidos += static_cast<std::size_t>(n);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace tarvex::plataforma {
@@ -29,14 +30,26 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // otherwise cut it at 32,767 characters.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new ValidadorAnsi(this));
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (texto.isEmpty()) {
+            oculto_.clear();
+        }
+    });
 }
 
 std::string TEdit::Text() const {
-    return qstringAAnsi(text());
+    return qstringAAnsi(text()) + oculto_;
 }
 
 void TEdit::SetText(std::string_view texto) {
-    setText(ansiAQString(texto));
+    const std::size_t visible = std::min(texto.size(), kVisible);
+    oculto_ = texto.substr(visible);
+    setText(ansiAQString(texto.substr(0, visible)));
+}
+
+void TEdit::clear() {
+    oculto_.clear();
+    QLineEdit::clear();
 }
 
 void TEdit::setPasswordChar(const QString& c) {

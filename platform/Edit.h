@@ -1,5 +1,10 @@
 // A single-line field that holds code-page bytes, of any length, and
 // reports every key pressed down in it before the field acts on the key.
+//
+// Laying out a line of many megabytes would stall the window for seconds,
+// so only its first 64 Ki characters are put on show; the rest is kept as
+// it is and follows whatever the user makes of the part on show (until the
+// user empties the field).
 #pragma once
 
 #include <QFlags>
@@ -25,6 +30,10 @@ public:
 
     std::string Text() const;
     void SetText(std::string_view texto);
+    void clear();
+
+    // How much of a line the field puts on show.
+    static constexpr std::size_t kVisible = 64 * 1024;
 
     // A character ("*") that every character of the text shows as; empty
     // shows the text itself.
@@ -43,6 +52,7 @@ protected:
 
 private:
     QString passwordChar_;
+    std::string oculto_; // what follows the part on show
 };
 
 } // namespace tarvex::plataforma

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -15,14 +16,69 @@ namespace tarvex::plataforma {
 namespace {
 
 constexpr char16_t kFinDeParrafo = QChar::ParagraphSeparator;
+// Positions in a text document are ints.
+constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
 
-// Puts `hacer` through without the code-page check, for text the program
-// itself puts in (which is code-page text already).
-template <typename F> void sinAjuste(bool& ajustando, F&& hacer) {
-    const bool antes = ajustando;
-    ajustando = true;
-    hacer();
-    ajustando = antes;
+// Whether every CR and every LF of `texto` is part of a CR LF pair.
+bool soloParesCrLf(std::string_view texto) {
+    const auto crs = std::count(texto.begin(), texto.end(), '\r');
+    const auto lfs = std::count(texto.begin(), texto.end(), '\n');
+    if (crs != lfs) {
+        return false;
+    }
+    for (std::size_t lf = texto.find('\n'); lf != std::string_view::npos;
+         lf = texto.find('\n', lf + 1)) {
+        if (lf == 0 || texto[lf - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The memo's own form of a text: cut at its first byte 0, every CR LF pair,
+// lone CR and lone LF made one CR LF.
+std::string normalizado(std::string_view texto) {
+    texto = texto.substr(0, texto.find('\0'));
+    if (soloParesCrLf(texto)) {
+        return std::string(texto);
+    }
+    std::string salida;
+    salida.reserve(texto.size() + texto.size() / 32);
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == '\r' || c == '\n') {
+            salida += "\r\n";
+            i += (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ? 1 : 0;
+        } else {
+            salida.push_back(c);
+        }
+    }
+    return salida;
+}
+
+// A text as the document holds it: one "\n" per CR LF (or lone CR or LF).
+// Latin-1 is the code page but for 0x80-0x9F, so convert it as Latin-1 (which
+// Qt does fast) and mend those few characters afterwards.
+QString paraDocumento(std::string_view texto) {
+    QString unicode = QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()));
+    const std::array<char16_t, 256>& tabla = tablaAnsi();
+    auto* destino = reinterpret_cast<char16_t*>(unicode.data());
+    const char16_t* origen = destino;
+    const char16_t* const fin = origen + unicode.size();
+    while (origen != fin) {
+        char16_t u = *origen++;
+        if (u == u'\r' || u == u'\n') {
+            if (u == u'\r' && origen != fin && *origen == u'\n') {
+                ++origen;
+            }
+            u = u'\n';
+        } else if (u >= 0x80 && u < 0xA0) {
+            u = tabla[u];
+        }
+        *destino++ = u;
+    }
+    unicode.resize(destino - reinterpret_cast<const char16_t*>(unicode.constData()));
+    return unicode;
 }
 
 } // namespace
@@ -38,18 +94,9 @@ std::string TLineas::Get(int i) const {
 }
 
 void TLineas::Add(std::string_view linea) {
-    sinAjuste(memo_.ajustando_, [&] {
-        QTextCursor cursor(memo_.document());
-        cursor.movePosition(QTextCursor::End);
-        const bool terminaEnSalto = memo_.document()->lastBlock().length() <= 1;
-        if (!terminaEnSalto) {
-            cursor.insertBlock();
-        }
-        cursor.insertText(ansiAQString(linea));
-        if (terminaEnSalto) {
-            cursor.insertBlock();
-        }
-    });
+    std::string conSalto(linea);
+    conSalto += "\r\n";
+    AddStrings(conSalto);
 }
 
 void TLineas::AddStrings(std::string_view lineas) {
@@ -59,29 +106,33 @@ void TLineas::AddStrings(std::string_view lineas) {
     // A text that does not end in a break gets one before the first line,
     // and then the last line goes without its own.
     const bool terminaEnSalto = memo_.document()->lastBlock().length() <= 1;
-    QString nuevo = ansiAQString(lineas);
-    nuevo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::string agregado;
     if (!terminaEnSalto) {
-        nuevo.chop(1);
-        nuevo.prepend(QChar('\n'));
+        agregado = "\r\n";
+        agregado += lineas.substr(0, lineas.size() - 2);
+        lineas = agregado;
     }
-    sinAjuste(memo_.ajustando_, [&] {
+    memo_.cambiar([&] {
         QTextDocument* doc = memo_.document();
         if (doc->isEmpty()) {
-            memo_.setPlainText(nuevo);
+            memo_.setPlainText(paraDocumento(lineas));
             return;
         }
         // No undo step for a whole translation: it would keep a second copy.
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor(doc);
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(nuevo);
+        cursor.insertText(paraDocumento(lineas));
         doc->setUndoRedoEnabled(true);
     });
+    if (memo_.texto_) {
+        *memo_.texto_ += lineas;
+    }
 }
 
 void TLineas::Clear() {
-    memo_.clear();
+    memo_.cambiar([&] { memo_.clear(); });
+    memo_.texto_ = std::string();
 }
 
 TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) {
@@ -92,42 +143,41 @@ TSinBarras::~TSinBarras() {
     memo_.setScrollBars(TScrollStyle::ssVertical);
 }
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), texto_(std::string()) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setScrollBars(TScrollStyle::ssVertical);
     setTabStopDistance(8 * fontMetrics().averageCharWidth());
-    connect(document(), &QTextDocument::contentsChange, this, &TMemo::ajustarAlCodigo);
+    connect(document(), &QTextDocument::contentsChange, this, &TMemo::alCambiar);
 }
 
-std::string TMemo::Text() const {
-    // The raw text: toPlainText() would turn no-break spaces into blanks.
-    const QString crudo = document()->toRawText();
-    std::string texto;
-    texto.reserve(static_cast<std::size_t>(crudo.size()) + static_cast<std::size_t>(blockCount()));
-    qsizetype desde = 0;
-    for (qsizetype i = 0; i <= crudo.size(); ++i) {
-        if (i == crudo.size() || crudo[i].unicode() == kFinDeParrafo) {
-            texto += qstringAAnsi(QStringView(crudo).mid(desde, i - desde));
-            if (i < crudo.size()) {
-                texto += "\r\n";
+const std::string& TMemo::Text() const {
+    if (!texto_) {
+        // The raw text: toPlainText() would turn no-break spaces into blanks.
+        const QString crudo = document()->toRawText();
+        std::string texto;
+        texto.reserve(static_cast<std::size_t>(crudo.size() + blockCount()));
+        qsizetype desde = 0;
+        for (qsizetype i = 0; i <= crudo.size(); ++i) {
+            if (i == crudo.size() || crudo[i].unicode() == kFinDeParrafo) {
+                texto += qstringAAnsi(QStringView(crudo).mid(desde, i - desde));
+                if (i < crudo.size()) {
+                    texto += "\r\n";
+                }
+                desde = i + 1;
             }
-            desde = i + 1;
         }
+        texto_ = std::move(texto);
     }
-    return texto;
+    return *texto_;
 }
 
 void TMemo::SetText(std::string_view texto) {
-    texto = texto.substr(0, texto.find('\0'));
-    // Positions in a text document are ints.
-    if (texto.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) {
+    std::string nuevo = normalizado(texto);
+    if (nuevo.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    QString unicode = ansiAQString(texto);
-    // One break per CR LF pair, lone CR or lone LF.
-    unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unicode.replace(QChar('\r'), QChar('\n'));
-    sinAjuste(ajustando_, [&] { setPlainText(unicode); });
+    cambiar([&] { setPlainText(paraDocumento(nuevo)); });
+    texto_ = std::move(nuevo);
 }
 
 QMimeData* TMemo::createMimeDataFromSelection() const {
@@ -169,27 +219,31 @@ void TMemo::setFontColor(const QColor& c) {
     setPalette(p);
 }
 
-void TMemo::ajustarAlCodigo(int posicion, int /*quitados*/, int agregados) {
-    if (ajustando_ || agregados <= 0) {
+void TMemo::alCambiar(int posicion, int /*quitados*/, int agregados) {
+    if (propio_) {
         return;
     }
+    texto_.reset();
+    if (agregados > 0) {
+        ajustarAlCodigo(posicion, agregados);
+    }
+}
+
+void TMemo::ajustarAlCodigo(int posicion, int agregados) {
     QTextCursor cursor(document());
     cursor.setPosition(posicion);
     cursor.setPosition(std::min(posicion + agregados, document()->characterCount() - 1),
                        QTextCursor::KeepAnchor);
-    QString nuevo = cursor.selectedText();
-    bool cabe = true;
-    for (const QStringView trozo : QStringView(nuevo).split(QChar(kFinDeParrafo))) {
-        cabe = cabe && cabeEnAnsi(trozo);
-    }
-    if (cabe) {
+    const QString nuevo = cursor.selectedText();
+    const QList<QStringView> trozos = QStringView(nuevo).split(QChar(kFinDeParrafo));
+    if (std::all_of(trozos.begin(), trozos.end(), cabeEnAnsi)) {
         return;
     }
-    QStringList trozos;
-    for (const QStringView trozo : QStringView(nuevo).split(QChar(kFinDeParrafo))) {
-        trozos << ansiAQString(qstringAAnsi(trozo));
+    QStringList ajustados;
+    for (const QStringView trozo : trozos) {
+        ajustados << ansiAQString(qstringAAnsi(trozo));
     }
-    sinAjuste(ajustando_, [&] { cursor.insertText(trozos.join(QChar('\n'))); });
+    cambiar([&] { cursor.insertText(ajustados.join(QChar('\n'))); });
 }
 
 } // namespace tarvex::plataforma

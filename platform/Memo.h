@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,8 @@ public:
     // ends in a break (the line then gets a break of its own), otherwise
     // after a new break (and none after it).
     void Add(std::string_view linea);
-    // Adds every line of `lineas`, each of which ends in CR LF, exactly as
-    // one Add per line would, in one insertion.
+    // Adds every line of `lineas`, each of which ends in CR LF and holds no
+    // other CR or LF, exactly as one Add per line would, in one insertion.
     void AddStrings(std::string_view lineas);
     void Clear();
 
@@ -59,8 +60,8 @@ public:
 
     TLineas Lines() { return TLineas(*this); }
 
-    // The whole text, lines separated by CR LF.
-    std::string Text() const;
+    // The whole text, lines separated by CR LF. Valid until the memo changes.
+    const std::string& Text() const;
     // Replaces the text. Like the system edit control it keeps the text only
     // up to its first byte 0. Lone CRs and LFs also break lines.
     void SetText(std::string_view texto);
@@ -81,11 +82,25 @@ protected:
 private:
     friend class TLineas;
 
+    // Changes the document on the program's behalf: the text is code-page
+    // text already, and the caller keeps `texto_` up to date itself.
+    template <typename F> void cambiar(F&& hacer) {
+        const bool antes = propio_;
+        propio_ = true;
+        hacer();
+        propio_ = antes;
+    }
+
+    void alCambiar(int posicion, int quitados, int agregados);
     // Turns what the user typed, pasted or dropped that the code page cannot
     // hold into "?", so that what is shown is what the program reads.
-    void ajustarAlCodigo(int posicion, int quitados, int agregados);
+    void ajustarAlCodigo(int posicion, int agregados);
 
-    bool ajustando_ = false;
+    bool propio_ = false;
+    // The whole text as bytes, kept while the program alone changes the
+    // memo, so that a run or a save of a large text does not convert all of
+    // it back from the document again.
+    mutable std::optional<std::string> texto_;
 };
 
 } // namespace tarvex::plataforma

@@ -17,10 +17,12 @@ class FileCommands : public test::VentanaPrincipal {};
 // A Spanish text in Windows-1252 whose every shifted character stays at 33
 // or more, so that it comes back exactly.
 const std::string kQuijote = "En un lugar de la Mancha, de cuyo nombre no quiero acordarme,\r\n"
-                             "no ha mucho tiempo que viv\xED" "a un hidalgo de los de lanza en "
+                             "no ha mucho tiempo que viv\xED"
+                             "a un hidalgo de los de lanza en "
                              "astillero, adarga antigua, roc\xEDn flaco y galgo corredor.\r\n"
                              "\r\n"
-                             "\xBFQu\xE9 a\xF1o era? \xA1Qui\xE9" "n lo sabe.\r\n";
+                             "\xBFQu\xE9 a\xF1o era? \xA1Qui\xE9"
+                             "n lo sabe.\r\n";
 
 TEST_F(FileCommands, AnEncodedFileOpensAgainAndDecodesToTheText) {
     escribir(ruta("quijote.txt"), kQuijote);
@@ -104,8 +106,8 @@ TEST_F(FileCommands, CancellingTheOpenDialogStillEmptiesTheKeyField) {
     EXPECT_EQ(Memo2().Text(), "traducida");
     ASSERT_EQ(dialogos.dialogos.size(), 1U);
     EXPECT_EQ(dialogos.dialogos[0].Title, "Abrir archivo");
-    EXPECT_EQ(dialogos.dialogos[0].Filter,
-              (QStringList{"Archivos de Texto ASCII (*.txt)", "Otros archivos de Texto ASCII (*.*)"}));
+    EXPECT_EQ(dialogos.dialogos[0].Filter, (QStringList{"Archivos de Texto ASCII (*.txt)",
+                                                        "Otros archivos de Texto ASCII (*.*)"}));
 }
 
 TEST_F(FileCommands, SavesAppendCodAlwaysAndSaveTextFileSavesTheSource) {
@@ -169,6 +171,28 @@ TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndNoPartialOne) {
     EXPECT_EQ(errores()[1], "Stream write error.");
     EXPECT_EQ(leer(ruta("n.cod")), "viejo");
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"n.cod"});
+}
+
+} // namespace
+} // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {
+    // 16 MiB in lines ended by LF alone: the line pass reads one line.
+    std::string texto;
+    while (texto.size() < (16U << 20)) {
+        texto += "una linea terminada solo en salto de linea\n";
+    }
+    escribir(ruta("lf.txt"), texto);
+    form1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
+    abrir(ruta("lf.txt"));
+    QTest::qWait(50); // let it paint
+    EXPECT_EQ(Edit1().Text(), texto);
+    EXPECT_EQ(Memo1().Lines().Count(), static_cast<int>(texto.size() / 43));
+    EXPECT_TRUE(errores().empty());
 }
 
 } // namespace

@@ -119,9 +119,21 @@ TEST(CodePage, TypedAndPastedTextIsHeldInTheCodePage) {
 
 TEST(EditField, HoldsALineOfAnyLength) {
     TEdit campo;
-    const std::string larga(100000, 'q');
+    campo.show();
+    std::string larga(3 * TEdit::kVisible, 'q');
+    larga.back() = 'z';
     campo.SetText(larga);
     EXPECT_EQ(campo.Text(), larga);
+    // What the user types goes into the part on show; the rest follows it.
+    campo.setCursorPosition(0);
+    QTest::keyClick(&campo, Qt::Key_A);
+    EXPECT_EQ(campo.Text(), "a" + larga);
+    campo.selectAll();
+    QTest::keyClick(&campo, Qt::Key_Delete);
+    EXPECT_EQ(campo.Text(), "");
+    campo.SetText(larga);
+    campo.clear();
+    EXPECT_EQ(campo.Text(), "");
 }
 
 TEST(EditField, ReportsKeyDownBeforeTheFieldActsOnIt) {

@@ -106,10 +106,10 @@ TEST_F(TranslationRun, ALoweredCharacterPutsTheIndicatorBackToButtonFace) {
         int modo;
         bool baja;
     } casos[] = {
-        {"A", 1, true},    // lowered at once
-        {"A", 2, false},   // raised only
-        {" A", 2, true},   // the blank takes the raising step
-        {"  ", 1, false},  // nothing from "!" up
+        {"A", 1, true},      // lowered at once
+        {"A", 2, false},     // raised only
+        {" A", 2, true},     // the blank takes the raising step
+        {"  ", 1, false},    // nothing from "!" up
         {"A\r\nB", 2, true}, // the second line starts lowering
     };
     for (const auto& caso : casos) {
