@@ -34,10 +34,10 @@ bench: build
 	$(BUILD_DIR)/bench/window_bench
 
 format:
-	git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs -r clang-format -i
 
 format-check:
-	git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

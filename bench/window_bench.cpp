@@ -165,8 +165,10 @@ int escenario(const std::string& nombre, const QString& archivo) {
 QString archivoDePrueba(int mib) {
     const QString ruta = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                          QStringLiteral("/tarvex-bench-%1MiB.txt").arg(mib);
-    if (QFile(ruta).size() != static_cast<qint64>(bench::textoEspanol(std::size_t(mib) << 20).size())) {
-        std::ofstream(ruta.toStdString(), std::ios::binary) << bench::textoEspanol(std::size_t(mib) << 20);
+    if (QFile(ruta).size() !=
+        static_cast<qint64>(bench::textoEspanol(std::size_t(mib) << 20).size())) {
+        std::ofstream(ruta.toStdString(), std::ios::binary)
+            << bench::textoEspanol(std::size_t(mib) << 20);
     }
     return ruta;
 }
@@ -200,10 +202,29 @@ void Paso(benchmark::State& state, const char* paso) {
     }
 }
 
-BENCHMARK_CAPTURE(Paso, open, "open")->Arg(16)->Arg(128)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, run, "run")->Arg(16)->Arg(128)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, save, "save")->Arg(16)->Arg(128)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, peak, "peak")->Arg(128)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Paso, open, "open")
+    ->Arg(16)
+    ->Arg(128)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Paso, run, "run")
+    ->Arg(16)
+    ->Arg(128)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Paso, save, "save")
+    ->Arg(16)
+    ->Arg(128)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Paso, peak, "peak")
+    ->Arg(128)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
