@@ -5,7 +5,9 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= build
 
-.PHONY: all deps configure build test run bench screenshot format format-check clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build test run bench screenshot fuzz format format-check clean
 
 all: build
 
@@ -32,6 +34,13 @@ screenshot: build
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 	$(BUILD_DIR)/bench/window_bench
+
+# Each fuzz target for FUZZ_SECONDS, in a clang build of its own.
+fuzz:
+	@tools/install-deps build fuzz
+	@test -f build/fuzz/CMakeCache.txt || cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	tools/fuzz build/fuzz $(FUZZ_SECONDS)
 
 format:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs -r clang-format -i

@@ -9,6 +9,7 @@
 #include "Glyph.h"
 #include "Memo.h"
 #include "Panel.h"
+#include "TextoPlano.h"
 #include "ui_Master.h"
 
 #include <QApplication>
@@ -33,18 +34,6 @@ QColor colorCara() {
 }
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
-
-// The memo's line list taken from its whole text: the lines between CR LF
-// breaks, less the empty one after a final break.
-std::vector<std::string_view> lineasDe(std::string_view texto) {
-    std::vector<std::string_view> lineas;
-    while (!texto.empty()) {
-        const std::size_t salto = texto.find("\r\n");
-        lineas.push_back(texto.substr(0, salto));
-        texto.remove_prefix(salto == std::string_view::npos ? texto.size() : salto + 2);
-    }
-    return lineas;
-}
 
 // Whether translating `linea` from mode `modo` lowers a character: one of
 // code 33 or more that falls on a subtracting step.
@@ -179,7 +168,7 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
 // field as they were.
 void TForm1::traducirLineas() {
     const std::string& fuente = ui->Memo1->Text();
-    const std::vector<std::string_view> lineas = lineasDe(fuente);
+    const std::vector<std::string_view> lineas = plataforma::lineasDeMemo(fuente);
     plataforma::TEspera espera(*ui->Panel2, fuente.size());
     espera.Paso(QStringLiteral("Traduciendo..."));
 

@@ -34,35 +34,38 @@ std::string mensajeDeEntradaSalida(int codigo) {
     }
 }
 
-constexpr char kFinDeArchivo = 26;
-
 } // namespace
 
 EInOutError::EInOutError(int codigo)
     : std::runtime_error(mensajeDeEntradaSalida(codigo)), ErrorCode(codigo) {}
 
-int codigoDeError(int numeroDeError) noexcept {
+EInOutError::EInOutError(int codigo, const std::string& mensaje)
+    : std::runtime_error(mensaje), ErrorCode(codigo) {}
+
+EInOutError EInOutError::DelSistema(int numeroDeError) {
     switch (numeroDeError) {
     case ENOENT:
-        return 2;
+        return EInOutError(2);
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
     case ELOOP:
-        return 3;
+        return EInOutError(3);
     case EMFILE:
     case ENFILE:
-        return 4;
+        return EInOutError(4);
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return 5;
+        return EInOutError(5);
     case ENOSPC:
     case EDQUOT:
-        return 101;
+        return EInOutError(101);
     default:
-        return numeroDeError;
+        // The number is the system's own, which may well equal one of the
+        // classic codes above without meaning the same.
+        return EInOutError(numeroDeError, "I/O error " + std::to_string(numeroDeError));
     }
 }
 
@@ -73,13 +76,14 @@ TArchivoDeTexto::TArchivoDeTexto(const QString& ruta) {
     }
     descriptor_ = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor_ < 0) {
-        throw EInOutError(codigoDeError(errno));
+        throw EInOutError::DelSistema(errno);
     }
     struct stat datos {};
     if (::fstat(descriptor_, &datos) != 0 || S_ISDIR(datos.st_mode)) {
-        const int codigo = S_ISDIR(datos.st_mode) ? 5 : codigoDeError(errno);
+        const EInOutError fallo =
+            S_ISDIR(datos.st_mode) ? EInOutError(5) : EInOutError::DelSistema(errno);
         ::close(descriptor_);
-        throw EInOutError(codigo);
+        throw fallo;
     }
 }
 
@@ -106,7 +110,7 @@ std::string TArchivoDeTexto::LeerTodo() {
             if (errno == EINTR) {
                 continue;
             }
-            throw EInOutError(codigoDeError(errno));
+            throw EInOutError::DelSistema(errno);
         }
         if (n == 0) {
             bytes.resize(leidos);
@@ -114,27 +118,6 @@ std::string TArchivoDeTexto::LeerTodo() {
         }
         leidos += static_cast<std::size_t>(n);
     }
-}
-
-std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(kFinDeArchivo));
-    if (bytes.empty()) {
-        return std::nullopt;
-    }
-    // The break that ends the text, if any, closes the last line; nothing
-    // after it is read.
-    std::size_t fin = bytes.size();
-    if (bytes.back() == '\n' && bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r') {
-        fin -= 2;
-    } else if (bytes.back() == '\r') {
-        fin -= 1;
-    }
-    const std::size_t cr = fin == 0 ? std::string_view::npos : bytes.rfind('\r', fin - 1);
-    std::size_t inicio = cr == std::string_view::npos ? 0 : cr + 1;
-    if (inicio < fin && bytes[inicio] == '\n' && cr != std::string_view::npos) {
-        ++inicio;
-    }
-    return bytes.substr(inicio, fin - std::min(inicio, fin));
 }
 
 void GuardarArchivo(const QString& ruta, std::string_view bytes) {

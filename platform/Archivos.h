@@ -1,11 +1,10 @@
 // Files as the commands see them: opening a text file with the classic
-// input/output error codes, reading it whole, the text-file line rules, and
-// writing a file so that a failure never leaves it half written.
+// input/output error codes, reading it whole, and writing a file so that a
+// failure never leaves it half written.
 #pragma once
 
 #include <QString>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,11 +18,15 @@ namespace tarvex::plataforma {
 class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(int codigo);
-    int ErrorCode;
-};
+    // The failure behind an operating-system error number: its classic code
+    // where it has one, else "I/O error <number>".
+    static EInOutError DelSistema(int numeroDeError);
 
-// The classic code for an operating-system error number.
-int codigoDeError(int numeroDeError) noexcept;
+    int ErrorCode;
+
+private:
+    EInOutError(int codigo, const std::string& mensaje);
+};
 
 // Failures of whole-file reads and writes, with their own messages.
 class EStreamError : public std::runtime_error {
@@ -47,12 +50,6 @@ public:
 private:
     int descriptor_ = -1;
 };
-
-// The last line that reading `bytes` as a text file line by line gives: a
-// line ends at a CR (an LF right after it belongs to the same break), an LF
-// anywhere else is an ordinary character, and byte 26 ends the file. No
-// value when there is no line at all.
-std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes);
 
 // Writes `bytes` to `ruta`, replacing the file only once every byte is
 // written. Throws EStreamError "Cannot create file <ruta>" or

@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "Ansi.h"
+#include "TextoPlano.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -18,43 +19,6 @@ namespace {
 constexpr char16_t kFinDeParrafo = QChar::ParagraphSeparator;
 // Positions in a text document are ints.
 constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
-
-// Whether every CR and every LF of `texto` is part of a CR LF pair.
-bool soloParesCrLf(std::string_view texto) {
-    const auto crs = std::count(texto.begin(), texto.end(), '\r');
-    const auto lfs = std::count(texto.begin(), texto.end(), '\n');
-    if (crs != lfs) {
-        return false;
-    }
-    for (std::size_t lf = texto.find('\n'); lf != std::string_view::npos;
-         lf = texto.find('\n', lf + 1)) {
-        if (lf == 0 || texto[lf - 1] != '\r') {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The memo's own form of a text: cut at its first byte 0, every CR LF pair,
-// lone CR and lone LF made one CR LF.
-std::string normalizado(std::string_view texto) {
-    texto = texto.substr(0, texto.find('\0'));
-    if (soloParesCrLf(texto)) {
-        return std::string(texto);
-    }
-    std::string salida;
-    salida.reserve(texto.size() + texto.size() / 32);
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == '\r' || c == '\n') {
-            salida += "\r\n";
-            i += (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ? 1 : 0;
-        } else {
-            salida.push_back(c);
-        }
-    }
-    return salida;
-}
 
 // A text as the document holds it: one "\n" per CR LF (or lone CR or LF).
 // Latin-1 is the code page but for 0x80-0x9F, so convert it as Latin-1 (which
@@ -172,7 +136,7 @@ const std::string& TMemo::Text() const {
 }
 
 void TMemo::SetText(std::string_view texto) {
-    std::string nuevo = normalizado(texto);
+    std::string nuevo = textoDeMemo(texto);
     if (nuevo.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }

@@ -1,0 +1,78 @@
+#include "TextoPlano.h"
+
+#include <algorithm>
+
+namespace tarvex::plataforma {
+namespace {
+
+constexpr char kFinDeArchivo = 26;
+
+// Whether every CR and every LF of `texto` is part of a CR LF pair.
+bool soloParesCrLf(std::string_view texto) {
+    const auto crs = std::count(texto.begin(), texto.end(), '\r');
+    const auto lfs = std::count(texto.begin(), texto.end(), '\n');
+    if (crs != lfs) {
+        return false;
+    }
+    for (std::size_t lf = texto.find('\n'); lf != std::string_view::npos;
+         lf = texto.find('\n', lf + 1)) {
+        if (lf == 0 || texto[lf - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string textoDeMemo(std::string_view texto) {
+    texto = texto.substr(0, texto.find('\0'));
+    if (soloParesCrLf(texto)) {
+        return std::string(texto);
+    }
+    std::string salida;
+    salida.reserve(texto.size() + texto.size() / 32);
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == '\r' || c == '\n') {
+            salida += "\r\n";
+            i += (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ? 1 : 0;
+        } else {
+            salida.push_back(c);
+        }
+    }
+    return salida;
+}
+
+std::vector<std::string_view> lineasDeMemo(std::string_view texto) {
+    std::vector<std::string_view> lineas;
+    while (!texto.empty()) {
+        const std::size_t salto = texto.find("\r\n");
+        lineas.push_back(texto.substr(0, salto));
+        texto.remove_prefix(salto == std::string_view::npos ? texto.size() : salto + 2);
+    }
+    return lineas;
+}
+
+std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(kFinDeArchivo));
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    // The break that ends the text, if any, closes the last line; nothing
+    // after it is read.
+    std::size_t fin = bytes.size();
+    if (bytes.back() == '\n' && bytes.size() >= 2 && bytes[bytes.size() - 2] == '\r') {
+        fin -= 2;
+    } else if (bytes.back() == '\r') {
+        fin -= 1;
+    }
+    const std::size_t cr = fin == 0 ? std::string_view::npos : bytes.rfind('\r', fin - 1);
+    std::size_t inicio = cr == std::string_view::npos ? 0 : cr + 1;
+    if (inicio < fin && bytes[inicio] == '\n' && cr != std::string_view::npos) {
+        ++inicio;
+    }
+    return bytes.substr(inicio, fin - std::min(inicio, fin));
+}
+
+} // namespace tarvex::plataforma

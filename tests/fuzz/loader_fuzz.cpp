@@ -1,0 +1,81 @@
+// The open command's two reads of any file against plain statements of
+// their rules: the memo's text (cut at the first byte 0, every lone CR and
+// lone LF made CR LF) with its line list, and the line pass (CR ends a line,
+// an LF right after it belongs to the break, a lone LF is a character,
+// byte 26 ends the file).
+#include "TextoPlano.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void comprobar(bool condicion) {
+    if (!condicion) {
+        std::abort();
+    }
+}
+
+std::string textoDeMemoReferencia(std::string_view bytes) {
+    std::string texto;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            texto += "\r\n";
+            ++i;
+        } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+            texto += "\r\n";
+        } else {
+            texto += bytes[i];
+        }
+    }
+    return texto;
+}
+
+// Reads line after line until the end of the file, as a text file reads.
+std::optional<std::string> ultimaLineaReferencia(std::string_view bytes) {
+    std::optional<std::string> ultima;
+    std::size_t i = 0;
+    const auto finDeArchivo = [&] { return i >= bytes.size() || bytes[i] == 26; };
+    while (!finDeArchivo()) {
+        std::string linea;
+        while (!finDeArchivo() && bytes[i] != '\r') {
+            linea += bytes[i++];
+        }
+        if (!finDeArchivo()) {
+            ++i; // the CR
+            if (i < bytes.size() && bytes[i] == '\n') {
+                ++i;
+            }
+        }
+        ultima = linea;
+    }
+    return ultima;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    const std::string_view bytes(reinterpret_cast<const char*>(datos), largo);
+
+    const std::string texto = tarvex::plataforma::textoDeMemo(bytes);
+    comprobar(texto == textoDeMemoReferencia(bytes));
+
+    std::string unidas;
+    for (const std::string_view linea : tarvex::plataforma::lineasDeMemo(texto)) {
+        comprobar(linea.find_first_of("\r\n") == std::string_view::npos);
+        unidas.append(linea).append("\r\n");
+    }
+    // Joined again, the lines give the text, but for the break that a text
+    // without a final one gains.
+    const bool terminaEnSalto = texto.empty() || texto.ends_with("\r\n");
+    comprobar(unidas == (terminaEnSalto ? texto : texto + "\r\n"));
+
+    const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
+    const auto esperada = ultimaLineaReferencia(bytes);
+    comprobar(ultima.has_value() == esperada.has_value());
+    comprobar(!ultima || std::string(*ultima) == *esperada);
+    return 0;
+}
