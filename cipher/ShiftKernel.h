@@ -9,9 +9,12 @@
 namespace tarvex::detail {
 
 // Translates `len` bytes of `in`, byte i shifted by `delta[i]`, into `out`
-// (room for `len` bytes) and returns how many bytes were written.
+// (room for `len` bytes) and returns how many bytes were written. Adds to
+// `*lost` the shifted results below 33, which translating back cannot
+// restore.
 using ShiftKernel = std::size_t (*)(const std::uint8_t* in, std::size_t len,
-                                    const std::uint8_t* delta, std::uint8_t* out);
+                                    const std::uint8_t* delta, std::uint8_t* out,
+                                    std::size_t* lost);
 
 struct NamedKernel {
     const char* name;

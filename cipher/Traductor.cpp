@@ -71,6 +71,9 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
     clave_ = std::move(clave);
     modoInicial_ = modoInicial;
     fase_ = 0;
+    traducidos_ = 0;
+    perdidos_ = 0;
+    primerPerdido_ = npos;
     const std::size_t periodo = clave_.size() % 2 == 0 ? clave_.size() : 2 * clave_.size();
     ciclo_ = periodo * ((kBloque + periodo - 1) / periodo);
 }
@@ -96,8 +99,12 @@ std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
         const int d = caracter - '0';
         const int valor = ModoActual() == TModo::moResta ? c - d : c + d;
         r = static_cast<std::uint8_t>(valor & 0xFF);
+        if (r < kPrimerDesplazado) {
+            anotarPerdido(traducidos_);
+        }
     }
     avanzar();
+    ++traducidos_;
     return r;
 }
 
@@ -135,16 +142,19 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     struct Cierre {
         std::string& salida;
         std::size_t& faseFinal;
+        std::size_t& traducidos;
         std::size_t inicio;
         std::size_t escritos = 0;
         std::size_t fase;
+        std::size_t leidos = 0;
         ~Cierre() {
             if (salida.size() != inicio + escritos) {
                 salida.resize(inicio + escritos);
             }
             faseFinal = fase;
+            traducidos += leidos;
         }
-    } cierre{salida, fase_, inicio, 0, fase_};
+    } cierre{salida, fase_, traducidos_, inicio, 0, fase_};
 
     auto* destino = reinterpret_cast<std::uint8_t*>(salida.data() + inicio);
     const detail::ShiftKernel kernel = detail::bestShiftKernel();
@@ -152,11 +162,16 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     for (std::size_t i = 0; i < linea.size();) {
         const std::size_t largo = std::min(kBloque, linea.size() - i);
         if (!t.invalidaEntre(fase, fase + largo)) {
+            std::size_t perdidos = 0;
             cierre.escritos +=
-                kernel(entrada + i, largo, &t.delta[fase], destino + cierre.escritos);
+                kernel(entrada + i, largo, &t.delta[fase], destino + cierre.escritos, &perdidos);
+            if (perdidos != 0) {
+                anotarPerdidos(perdidos, entrada + i, largo, &t.delta[fase], traducidos_ + i);
+            }
             fase += largo;
             fase -= fase >= ciclo_ ? ciclo_ : 0;
             i += largo;
+            cierre.leidos = i;
             continue;
         }
         // A non-digit key character falls in this block: go byte by byte so
@@ -169,10 +184,37 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
                     throw EClaveNoNumerica(clave_[fase % clave_.size()]);
                 }
                 r = static_cast<std::uint8_t>(c + t.delta[fase]);
+                if (r < kPrimerDesplazado) {
+                    anotarPerdido(traducidos_ + i);
+                }
             }
             destino[cierre.escritos] = r;
             cierre.escritos += r != 0 ? 1 : 0;
             fase = fase + 1 == ciclo_ ? 0 : fase + 1;
+            cierre.leidos = i + 1;
+        }
+    }
+}
+
+void TTraductor::anotarPerdido(std::size_t indice) noexcept {
+    ++perdidos_;
+    if (primerPerdido_ == npos) {
+        primerPerdido_ = indice;
+    }
+}
+
+void TTraductor::anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
+                                const std::uint8_t* delta, std::size_t indice) noexcept {
+    perdidos_ += cuantos;
+    if (primerPerdido_ != npos) {
+        return;
+    }
+    // The kernel only counts; find the first one once per run.
+    for (std::size_t k = 0; k < largo; ++k) {
+        if (bloque[k] >= kPrimerDesplazado &&
+            static_cast<std::uint8_t>(bloque[k] + delta[k]) < kPrimerDesplazado) {
+            primerPerdido_ = indice + k;
+            return;
         }
     }
 }

@@ -65,9 +65,27 @@ public:
     // a line again character by character, say).
     struct TMarca {
         std::size_t fase;
+        std::size_t traducidos;
+        std::size_t perdidos;
+        std::size_t primerPerdido;
     };
-    TMarca Marca() const noexcept { return {fase_}; }
-    void VolverA(TMarca marca) noexcept { fase_ = marca.fase; }
+    TMarca Marca() const noexcept { return {fase_, traducidos_, perdidos_, primerPerdido_}; }
+    void VolverA(TMarca marca) noexcept {
+        fase_ = marca.fase;
+        traducidos_ = marca.traducidos;
+        perdidos_ = marca.perdidos;
+        primerPerdido_ = marca.primerPerdido;
+    }
+
+    // What translating back with the other mode will not restore: the
+    // shifted results below 33 (0 included) of the run so far, and the index
+    // in the run (every character counts, from 0) of the first of them, or
+    // npos when there is none.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t Perdidos() const noexcept { return perdidos_; }
+    std::size_t PrimerPerdido() const noexcept { return primerPerdido_; }
+    // Characters translated in the run so far.
+    std::size_t Traducidos() const noexcept { return traducidos_; }
 
     const std::string& Clave() const noexcept { return clave_; }
     // 1-based position of the key character that the next character uses.
@@ -79,6 +97,9 @@ private:
 
     const Tabla& tabla();
     void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
+    void anotarPerdido(std::size_t indice) noexcept;
+    void anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
+                        const std::uint8_t* delta, std::size_t indice) noexcept;
 
     std::string clave_;
     TModo modoInicial_ = TModo::moResta;
@@ -89,6 +110,9 @@ private:
     // block at a time without dividing.
     std::size_t fase_ = 0;
     std::size_t ciclo_ = 2;
+    std::size_t traducidos_ = 0;
+    std::size_t perdidos_ = 0;
+    std::size_t primerPerdido_ = npos;
     // Built on the first whole-line call of a run and kept while the key and
     // starting mode stay the same, since the window starts a run on every
     // key press in the key field.

@@ -17,6 +17,9 @@ struct Resultado {
     std::optional<std::string> error;
     std::size_t posicion;
     TModo modo;
+    std::size_t traducidos;
+    std::size_t perdidos;
+    std::size_t primerPerdido;
 
     bool operator==(const Resultado&) const = default;
 };
@@ -72,6 +75,9 @@ Resultado traducir(const std::string& clave, TModo modo, const std::vector<std::
     }
     r.posicion = t.PosicionClave();
     r.modo = t.ModoActual();
+    r.traducidos = t.Traducidos();
+    r.perdidos = t.Perdidos();
+    r.primerPerdido = t.PrimerPerdido();
     return r;
 }
 
@@ -138,11 +144,15 @@ TEST(CipherFastPath, EveryKernelMatchesThePortableOne) {
             delta[i] = static_cast<std::uint8_t>(rng() % 2 == 0 ? rng() % 10 : 256 - rng() % 10);
         }
         std::vector<std::uint8_t> esperado(largo);
-        esperado.resize(kernels[0].run(entrada.data(), largo, delta.data(), esperado.data()));
+        std::size_t perdidosEsperados = 0;
+        esperado.resize(kernels[0].run(entrada.data(), largo, delta.data(), esperado.data(),
+                                       &perdidosEsperados));
         for (const detail::NamedKernel& k : kernels.subspan(1)) {
             std::vector<std::uint8_t> salida(largo);
-            salida.resize(k.run(entrada.data(), largo, delta.data(), salida.data()));
+            std::size_t perdidos = 0;
+            salida.resize(k.run(entrada.data(), largo, delta.data(), salida.data(), &perdidos));
             ASSERT_EQ(salida, esperado) << k.name << " round " << ronda;
+            ASSERT_EQ(perdidos, perdidosEsperados) << k.name << " round " << ronda;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,60 @@ TEST(CipherRoundTrip, DroppedZeroPutsTheWayBackOutOfStep) {
     const Lineas ida = traducir(texto, "12", TModo::moSuma);
     EXPECT_EQ(ida, Lineas{"?C"});
     EXPECT_EQ(traducir(ida, "12", TModo::moResta), Lineas{">E"});
+}
+
+} // namespace
+} // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(CipherLossReport, CountsAndPlacesWhatWillNotComeBack) {
+    const struct {
+        const char* clave;
+        TModo modo;
+        std::vector<std::string> lineas;
+        std::size_t perdidos;
+        std::size_t primero;
+    } casos[] = {
+        {"9", TModo::moResta, {"!"}, 1, 0},
+        {"19", TModo::moSuma, {"ab", "\xFF"}, 1, 2},          // 255 + 1 wraps to 0
+        {"1", TModo::moSuma, {"a\xFF"}, 0, TTraductor::npos}, // 255 lowered by 1
+        {"12", TModo::moSuma, {"\xFF\xFF"}, 1, 0},
+        {"5", TModo::moResta, {"Hola", "", "mundo"}, 0, TTraductor::npos},
+        {"9", TModo::moResta, {std::string(5000, 'x') + "!"}, 1, 5000},
+    };
+    for (const auto& caso : casos) {
+        TTraductor t;
+        t.Iniciar(caso.clave, caso.modo);
+        std::string salida;
+        for (const std::string& linea : caso.lineas) {
+            t.TraducirLinea(linea, salida);
+        }
+        EXPECT_EQ(t.Perdidos(), caso.perdidos) << caso.clave << " " << caso.lineas[0].substr(0, 9);
+        EXPECT_EQ(t.PrimerPerdido(), caso.primero) << caso.clave;
+    }
+}
+
+TEST(CipherLossReport, NoLossExactlyWhenTheTextComesBack) {
+    for (unsigned semilla = 1; semilla <= 500; ++semilla) {
+        std::mt19937 rng(semilla);
+        std::string clave(1 + rng() % 9, '0');
+        for (char& c : clave) {
+            c = static_cast<char>('0' + rng() % 10);
+        }
+        Lineas texto = textoAlAzar(rng);
+        for (std::string& linea : texto) {
+            std::replace(linea.begin(), linea.end(), '\0', ' '); // only shifted results count
+        }
+        TTraductor t;
+        t.Iniciar(clave, TModo::moSuma);
+        std::string salida;
+        for (const std::string& linea : texto) {
+            t.TraducirLinea(linea, salida);
+        }
+        ASSERT_EQ(t.Perdidos() == 0, todoVuelve(texto, clave, TModo::moSuma)) << semilla;
+    }
 }
 
 } // namespace
