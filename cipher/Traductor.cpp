@@ -120,51 +120,62 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     if (linea.empty()) {
         return;
     }
+    const std::size_t inicio = salida.size();
+    salida.resize(inicio + linea.size());
+    // Whatever way this ends, `salida` keeps exactly what was translated.
+    struct Recorte {
+        std::string& salida;
+        std::size_t inicio;
+        std::size_t escritos = 0;
+        ~Recorte() {
+            if (salida.size() != inicio + escritos) {
+                salida.resize(inicio + escritos);
+            }
+        }
+    } recorte{salida, inicio};
+    traducirEn(linea, reinterpret_cast<std::uint8_t*>(salida.data() + inicio), recorte.escritos);
+}
+
+std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
+    std::size_t escritos = 0;
+    traducirEn(linea, reinterpret_cast<std::uint8_t*>(destino), escritos);
+    return escritos;
+}
+
+void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos) {
     if (clave_.empty()) {
         // No run yet: the reference path says what happens (blanks pass,
         // anything else is a usage fault).
         for (const char c : linea) {
             const std::uint8_t r = TraducirCaracter(static_cast<std::uint8_t>(c));
-            if (r != 0) {
-                salida.push_back(static_cast<char>(r));
-            }
+            destino[escritos] = r;
+            escritos += r != 0 ? 1 : 0;
         }
         return;
     }
 
     const Tabla& t = tabla();
     const auto* entrada = reinterpret_cast<const std::uint8_t*>(linea.data());
-    const std::size_t inicio = salida.size();
-    salida.resize(inicio + linea.size());
-
-    // Whatever way this ends, `salida` keeps exactly what was translated and
-    // the state stands at the next character to translate.
+    // Whatever way this ends, the state stands at the next character to
+    // translate.
     struct Cierre {
-        std::string& salida;
         std::size_t& faseFinal;
         std::size_t& traducidos;
-        std::size_t inicio;
-        std::size_t escritos = 0;
         std::size_t fase;
         std::size_t leidos = 0;
         ~Cierre() {
-            if (salida.size() != inicio + escritos) {
-                salida.resize(inicio + escritos);
-            }
             faseFinal = fase;
             traducidos += leidos;
         }
-    } cierre{salida, fase_, traducidos_, inicio, 0, fase_};
+    } cierre{fase_, traducidos_, fase_};
 
-    auto* destino = reinterpret_cast<std::uint8_t*>(salida.data() + inicio);
     const detail::ShiftKernel kernel = detail::bestShiftKernel();
     std::size_t& fase = cierre.fase;
     for (std::size_t i = 0; i < linea.size();) {
         const std::size_t largo = std::min(kBloque, linea.size() - i);
         if (!t.invalidaEntre(fase, fase + largo)) {
             std::size_t perdidos = 0;
-            cierre.escritos +=
-                kernel(entrada + i, largo, &t.delta[fase], destino + cierre.escritos, &perdidos);
+            escritos += kernel(entrada + i, largo, &t.delta[fase], destino + escritos, &perdidos);
             if (perdidos != 0) {
                 anotarPerdidos(perdidos, entrada + i, largo, &t.delta[fase], traducidos_ + i);
             }
@@ -188,8 +199,8 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
                     anotarPerdido(traducidos_ + i);
                 }
             }
-            destino[cierre.escritos] = r;
-            cierre.escritos += r != 0 ? 1 : 0;
+            destino[escritos] = r;
+            escritos += r != 0 ? 1 : 0;
             fase = fase + 1 == ciclo_ ? 0 : fase + 1;
             cierre.leidos = i + 1;
         }

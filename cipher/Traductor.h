@@ -60,6 +60,10 @@ public:
     // k-1 and the state stands at the failing character. `linea` must not
     // point into `salida`.
     void TraducirLinea(std::string_view linea, std::string& salida);
+    // The same into `destino`, which has room for `linea.size()` bytes;
+    // returns how many it wrote. After a failure what `destino` holds is of
+    // no use.
+    std::size_t TraducirLinea(std::string_view linea, char* destino);
 
     // Where the run stands, to come back to within the same run (to go over
     // a line again character by character, say).
@@ -97,6 +101,7 @@ private:
 
     const Tabla& tabla();
     void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
+    void traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos);
     void anotarPerdido(std::size_t indice) noexcept;
     void anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
                         const std::uint8_t* delta, std::size_t indice) noexcept;

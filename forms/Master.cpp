@@ -8,14 +8,18 @@
 #include "Espera.h"
 #include "Glyph.h"
 #include "Memo.h"
+#include "Mensajes.h"
 #include "Panel.h"
 #include "TextoPlano.h"
 #include "ui_Master.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
@@ -54,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     crearComponentes();
     conectarComandos();
     ui->Edit1->setFocus();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() = default;
@@ -158,7 +163,8 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     }
     Traductor.Iniciar(clave, ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
     if (key == plataforma::VK_RETURN) {
-        traducirLineas();
+        const std::string informe = traducirLineas();
+        ui->Panel2->setCaption(plataforma::ansiAQString(informe));
     }
 }
 
@@ -166,7 +172,7 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
 // behind what the translation field held. The result is built whole and
 // shown at the end, so that a failing run leaves the translation memo and
 // field as they were.
-void TForm1::traducirLineas() {
+std::string TForm1::traducirLineas() {
     const std::string& fuente = ui->Memo1->Text();
     const std::vector<std::string_view> lineas = plataforma::lineasDeMemo(fuente);
     plataforma::TEspera espera(*ui->Panel2, fuente.size());
@@ -175,9 +181,13 @@ void TForm1::traducirLineas() {
     std::string traduccion = ui->Edit3->Text();
     traduccion.reserve(traduccion.size() + fuente.size() + 2);
     bool bajado = false;
+    std::size_t numero = 0;
+    std::size_t lineaPerdida = 0;
+    std::size_t columnaPerdida = 0;
     for (const std::string_view linea : lineas) {
         const TTraductor::TMarca inicio = Traductor.Marca();
         const TModo modo = Traductor.ModoActual();
+        ++numero;
         try {
             Traductor.TraducirLinea(linea, traduccion);
         } catch (const EClaveNoNumerica&) {
@@ -186,6 +196,10 @@ void TForm1::traducirLineas() {
             throw;
         }
         bajado = bajado || bajaAlguno(linea, modo);
+        if (inicio.perdidos == 0 && Traductor.Perdidos() != 0) {
+            lineaPerdida = numero;
+            columnaPerdida = Traductor.PrimerPerdido() - inicio.traducidos + 1;
+        }
         traduccion += "\r\n";
     }
 
@@ -198,6 +212,9 @@ void TForm1::traducirLineas() {
     if (bajado) {
         ui->Panel8->setColor(colorCara());
     }
+    return lineas.empty()
+               ? std::string()
+               : plataforma::informeDeVuelta(Traductor.Perdidos(), lineaPerdida, columnaPerdida);
 }
 
 // The indicator goes to button face for a lowered character even in a run
@@ -224,22 +241,51 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Codificar1Click() {
     ui->Edit2->clear();
-    if (!OpenDialog1.Execute(this)) {
-        return;
+    if (OpenDialog1.Execute(this)) {
+        abrir(OpenDialog1.FileName);
     }
+}
+
+// The open command from the chosen file on: both memos cleared, the file
+// loaded whole into the source memo, then read as text line by line.
+void TForm1::abrir(const QString& nombre) {
     ui->Memo1->Lines().Clear();
     ui->Memo2->Lines().Clear();
+    ui->Panel2->setCaption(QString());
 
-    plataforma::TArchivoDeTexto archivo(OpenDialog1.FileName);
+    plataforma::TArchivoDeTexto archivo(nombre);
     const std::string bytes = archivo.LeerTodo();
     plataforma::TEspera espera(*ui->Panel2, bytes.size());
-    espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(OpenDialog1.FileName).fileName() +
-                QStringLiteral("..."));
+    espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() + QStringLiteral("..."));
     ui->Memo1->SetText(bytes);
     ui->Memo1->setFocus();
     if (const auto ultima = plataforma::ultimaLineaDeTexto(bytes)) {
         ui->Edit1->SetText(*ultima);
     }
+}
+
+// A file dropped on the window opens as one chosen in the open dialog.
+void TForm1::dragEnterEvent(QDragEnterEvent* evento) {
+    if (!archivoSoltado(evento->mimeData()).isEmpty()) {
+        evento->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* evento) {
+    const QString nombre = archivoSoltado(evento->mimeData());
+    if (nombre.isEmpty()) {
+        return;
+    }
+    evento->acceptProposedAction();
+    plataforma::protegido([this, nombre] {
+        ui->Edit2->clear();
+        abrir(nombre);
+    })();
+}
+
+QString TForm1::archivoSoltado(const QMimeData* datos) {
+    const QList<QUrl> urls = datos != nullptr ? datos->urls() : QList<QUrl>();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
 }
 
 void TForm1::GuardarArchivo1Click() {

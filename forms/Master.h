@@ -13,6 +13,7 @@
 #include <string_view>
 
 class QMenu;
+class QMimeData;
 class QTimer;
 
 namespace Ui {
@@ -59,13 +60,19 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
 
 private:
     void crearComponentes();
     void conectarComandos();
-    void traducirLineas();
+    // The run proper; returns what it means for translating back.
+    std::string traducirLineas();
     void repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado);
     void guardar(const QString& nombre, const std::string& texto);
+    void abrir(const QString& nombre);
+    // The one local file that a drag carries, or nothing.
+    static QString archivoSoltado(const QMimeData* datos);
 
     std::unique_ptr<Ui::TForm1> ui;
     TForm2* Form2 = nullptr;

@@ -120,6 +120,18 @@ std::string TArchivoDeTexto::LeerTodo() {
     }
 }
 
+std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
+    for (;;) {
+        const ssize_t n = ::read(descriptor_, destino, cuanto);
+        if (n >= 0) {
+            return static_cast<std::size_t>(n);
+        }
+        if (errno != EINTR) {
+            throw EInOutError::DelSistema(errno);
+        }
+    }
+}
+
 void GuardarArchivo(const QString& ruta, std::string_view bytes) {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) {

@@ -46,6 +46,9 @@ public:
 
     // Every byte of the file. Throws EInOutError on a read error.
     std::string LeerTodo();
+    // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
+    // EInOutError on a read error.
+    std::size_t Leer(char* destino, std::size_t cuanto);
 
 private:
     int descriptor_ = -1;

@@ -9,13 +9,6 @@
 
 namespace tarvex::plataforma {
 
-std::string conPunto(std::string mensaje) {
-    if (!mensaje.empty() && static_cast<unsigned char>(mensaje.back()) > '.') {
-        mensaje += '.';
-    }
-    return mensaje;
-}
-
 void mostrarExcepcion(std::exception_ptr fallo) noexcept {
     try {
         std::string mensaje;

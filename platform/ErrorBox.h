@@ -3,6 +3,8 @@
 // travels through Qt's signal or event dispatch.
 #pragma once
 
+#include "Mensajes.h"
+
 #include <QString>
 
 #include <concepts>
@@ -11,10 +13,6 @@
 #include <utility>
 
 namespace tarvex::plataforma {
-
-// A message ending in a character above "." gets a period; one ending in
-// ".", ")" or a blank is shown as it is.
-std::string conPunto(std::string mensaje);
 
 // Shows the failure in a modal stop box with a single OK button, captioned
 // with the application's name, then returns to the caller.

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -150,6 +151,14 @@ QMimeData* TMemo::createMimeDataFromSelection() const {
     texto.replace(QChar(kFinDeParrafo), QChar('\n'));
     datos->setText(texto);
     return datos;
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* datos) const {
+    const QList<QUrl> urls = datos->urls();
+    const bool archivos =
+        !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+    return !archivos && QPlainTextEdit::canInsertFromMimeData(datos);
 }
 
 void TMemo::setScrollBars(TScrollStyle estilo) {

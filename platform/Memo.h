@@ -78,6 +78,9 @@ protected:
     // Copies and drags carry the selected characters exactly, no-break
     // spaces included, as plain text.
     QMimeData* createMimeDataFromSelection() const override;
+    // A dragged file is left to the window, which opens it; dragged text
+    // goes in as text.
+    bool canInsertFromMimeData(const QMimeData* datos) const override;
 
 private:
     friend class TLineas;

@@ -2,8 +2,11 @@
 // their rules: the memo's text (cut at the first byte 0, every lone CR and
 // lone LF made CR LF) with its line list, and the line pass (CR ends a line,
 // an LF right after it belongs to the break, a lone LF is a character,
-// byte 26 ends the file).
+// byte 26 ends the file), and the command-line tool's streaming reader,
+// fed in chunks of any size, against what the window saves.
+#include "Flujo.h"
 #include "TextoPlano.h"
+#include "Traductor.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     // without a final one gains.
     const bool terminaEnSalto = texto.empty() || texto.ends_with("\r\n");
     comprobar(unidas == (terminaEnSalto ? texto : texto + "\r\n"));
+
+    // Key "0" shifts nothing, so the streamed output is the memo's lines,
+    // each with its break, whatever the chunks.
+    tarvex::TTraductor traductor;
+    traductor.Iniciar("0", tarvex::TModo::moResta);
+    std::string flujo;
+    tarvex::cli::TFlujo lector(traductor, [&](std::string_view b) { flujo.append(b); });
+    const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
+    for (std::size_t i = 0; i < bytes.size(); i += paso) {
+        lector.Agregar(bytes.substr(i, paso));
+    }
+    lector.Terminar();
+    comprobar(flujo == unidas);
 
     const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);

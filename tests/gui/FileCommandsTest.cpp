@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,68 @@ TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {
     QTest::qWait(50); // let it paint
     EXPECT_EQ(Edit1().Text(), texto);
     EXPECT_EQ(Memo1().Lines().Count(), static_cast<int>(texto.size() / 43));
+    EXPECT_TRUE(errores().empty());
+}
+
+} // namespace
+} // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+class DragAndDrop : public test::VentanaPrincipal {
+protected:
+    // Drags `datos` onto the middle of `donde` and drops it there; whether
+    // someone took the drop.
+    static bool soltar(QWidget* donde, const QMimeData& datos) {
+        const QPointF medio = QRectF(donde->rect()).center();
+        QDragEnterEvent entrar(medio.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(donde, &entrar);
+        if (!entrar.isAccepted()) {
+            return false;
+        }
+        QDragMoveEvent mover(medio.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton,
+                             Qt::NoModifier);
+        QApplication::sendEvent(donde, &mover);
+        QDropEvent caer(medio, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(donde, &caer);
+        return caer.isAccepted();
+    }
+
+    void SetUp() override {
+        form1.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
+    }
+};
+
+TEST_F(DragAndDrop, AFileDroppedOnAMemoOpensAsIfChosenInTheDialog) {
+    escribir(ruta("soltado.txt"), "uno\r\ndos");
+    Memo1().SetText("antes");
+    Memo2().SetText("vieja");
+    Edit2().SetText("clave");
+    QMimeData datos;
+    datos.setUrls({QUrl::fromLocalFile(ruta("soltado.txt"))});
+    EXPECT_TRUE(soltar(Memo1().viewport(), datos));
+    EXPECT_EQ(Memo1().Text(), "uno\r\ndos");
+    EXPECT_EQ(Memo2().Text(), "");
+    EXPECT_EQ(Edit2().Text(), "");
+    EXPECT_EQ(Edit1().Text(), "dos");
+    EXPECT_TRUE(dialogos.dialogos.empty());
+
+    QMimeData falta;
+    falta.setUrls({QUrl::fromLocalFile(ruta("no-existe.txt"))});
+    EXPECT_TRUE(soltar(Memo2().viewport(), falta));
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], "File not found.");
+}
+
+TEST_F(DragAndDrop, TextDroppedIntoAMemoGoesInAsText) {
+    Memo1().SetText("");
+    QMimeData datos;
+    datos.setText(QStringLiteral("texto soltado"));
+    EXPECT_TRUE(soltar(Memo1().viewport(), datos));
+    EXPECT_EQ(Memo1().Text(), "texto soltado");
     EXPECT_TRUE(errores().empty());
 }
 

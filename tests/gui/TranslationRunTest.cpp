@@ -160,3 +160,23 @@ TEST_F(TranslationRun, ALongLineStaysOneLineWhateverTheMemoWidth) {
 
 } // namespace
 } // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST_F(TranslationRun, TheStatusBarSaysWhetherTheTranslationComesBack) {
+    auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
+    Memo1().SetText("Vuelve\r\nentero");
+    traducir("9", 1);
+    EXPECT_TRUE(barra.caption().startsWith(QString::fromUtf16(u"La traducción se puede deshacer")));
+
+    // "!" lowered by 9, then 255 raised by 9: two lost, the first on line 2.
+    Memo1().SetText("Vuelve\r\nno, !\r\n\xFF");
+    traducir("9", 1);
+    EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"2 caracteres no volverán")))
+        << barra.caption().toStdString();
+    EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"línea 2, columna 5")));
+}
+
+} // namespace
+} // namespace tarvex

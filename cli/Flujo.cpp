@@ -1,0 +1,148 @@
+#include "Flujo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tarvex::cli {
+namespace {
+
+constexpr std::size_t kPieza = 1U << 20;
+
+// Marks every CR and LF of `texto`, bit k of word k / 64 for byte k, in one
+// pass: far cheaper than starting a search at every line.
+void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& saltos) {
+    saltos.assign(texto.size() / 64 + 1, 0);
+    const auto* datos = reinterpret_cast<const unsigned char*>(texto.data());
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 64 <= texto.size(); i += 64) {
+        std::uint64_t palabra = 0;
+        for (int parte = 0; parte < 4; ++parte) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(datos + i + 16 * parte));
+            const auto bits = static_cast<std::uint16_t>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            palabra |= static_cast<std::uint64_t>(bits) << (16 * parte);
+        }
+        saltos[i / 64] = palabra;
+    }
+#endif
+    for (; i < texto.size(); ++i) {
+        if (datos[i] == '\r' || datos[i] == '\n') {
+            saltos[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+}
+
+// The first marked byte at or after `desde`, or `fin`.
+std::size_t siguienteSalto(const std::vector<std::uint64_t>& saltos, std::size_t desde,
+                           std::size_t fin) {
+    std::size_t palabra = desde / 64;
+    std::uint64_t bits = saltos[palabra] & (~std::uint64_t{0} << (desde % 64));
+    while (bits == 0) {
+        if (++palabra >= saltos.size()) {
+            return fin;
+        }
+        bits = saltos[palabra];
+    }
+    return std::min(fin, palabra * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+}
+
+} // namespace
+
+TFlujo::TFlujo(TTraductor& traductor, Escritor escribir)
+    : traductor_(traductor), escribir_(std::move(escribir)) {
+    salida_.resize(kPieza);
+}
+
+void TFlujo::Agregar(std::string_view trozo) {
+    if (cortado_) {
+        return;
+    }
+    if (const std::size_t cero = trozo.find('\0'); cero != std::string_view::npos) {
+        trozo = trozo.substr(0, cero);
+        cortado_ = true;
+    }
+    std::size_t i = 0;
+    if (crPendiente_ && !trozo.empty()) {
+        crPendiente_ = false;
+        i = trozo[0] == '\n' ? 1 : 0;
+    }
+    marcarSaltos(trozo, saltos_);
+    while (i < trozo.size()) {
+        const std::size_t fin = siguienteSalto(saltos_, i, trozo.size());
+        if (fin > i) {
+            traducir(trozo.substr(i, fin - i));
+        }
+        if (fin == trozo.size()) {
+            break;
+        }
+        salto();
+        i = fin + 1;
+        if (trozo[fin] == '\r') {
+            if (i < trozo.size()) {
+                i += trozo[i] == '\n' ? 1 : 0;
+            } else {
+                crPendiente_ = true;
+            }
+        }
+    }
+}
+
+void TFlujo::Terminar() {
+    if (!ultimoEsSalto_) {
+        poner("\r\n");
+    }
+    ultimoEsSalto_ = true;
+    vaciar();
+}
+
+void TFlujo::traducir(std::string_view segmento) {
+    const std::size_t antes = traductor_.Perdidos();
+    const std::size_t traducidos = traductor_.Traducidos();
+    for (std::size_t hecho = 0; hecho < segmento.size();) {
+        // A piece of the segment that fits in what is left of the buffer.
+        if (lleno_ == salida_.size()) {
+            vaciar();
+        }
+        const std::size_t pieza = std::min(segmento.size() - hecho, salida_.size() - lleno_);
+        lleno_ += traductor_.TraducirLinea(segmento.substr(hecho, pieza), salida_.data() + lleno_);
+        hecho += pieza;
+    }
+    if (antes == 0 && traductor_.Perdidos() != 0) {
+        lineaPerdido_ = linea_;
+        columnaPerdido_ = columna_ + (traductor_.PrimerPerdido() - traducidos);
+    }
+    columna_ += segmento.size();
+    ultimoEsSalto_ = false;
+}
+
+void TFlujo::salto() {
+    poner("\r\n");
+    ++linea_;
+    columna_ = 1;
+    ultimoEsSalto_ = true;
+}
+
+void TFlujo::poner(std::string_view bytes) {
+    if (salida_.size() - lleno_ < bytes.size()) {
+        vaciar();
+    }
+    std::memcpy(salida_.data() + lleno_, bytes.data(), bytes.size());
+    lleno_ += bytes.size();
+}
+
+void TFlujo::vaciar() {
+    if (lleno_ != 0) {
+        escribir_(std::string_view(salida_).substr(0, lleno_));
+    }
+    lleno_ = 0;
+}
+
+} // namespace tarvex::cli

@@ -1,0 +1,21 @@
+# Installs the build into a scratch prefix and checks that a desktop gets
+# both programs, a launcher for text files and its icon.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE resultado OUTPUT_QUIET)
+if(NOT resultado EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${resultado}")
+endif()
+foreach(archivo bin/tarvex bin/tarvex-cli share/applications/tarvex.desktop
+        share/icons/hicolor/32x32/apps/tarvex.png)
+    if(NOT EXISTS "${PREFIX}/${archivo}")
+        message(FATAL_ERROR "not installed: ${archivo}")
+    endif()
+endforeach()
+file(READ "${PREFIX}/share/applications/tarvex.desktop" lanzador)
+foreach(linea "Exec=tarvex" "Icon=tarvex" "MimeType=text/plain;" "Name=Tarvex")
+    string(FIND "${lanzador}" "${linea}" donde)
+    if(donde LESS 0)
+        message(FATAL_ERROR "the launcher lacks ${linea}")
+    endif()
+endforeach()
