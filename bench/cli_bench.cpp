@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -60,28 +61,43 @@ Medida ejecutar(std::vector<std::string> argumentos, const std::string& desde,
 
 void informar(benchmark::State& state, const Medida& m) {
     state.SetIterationTime(m.segundos);
-    state.counters["GB/s"] = static_cast<double>(kTamano) / m.segundos / 1e9;
-    state.counters["peak_MiB"] = m.picoMiB;
+    state.counters["peak_MiB"] = std::max(state.counters["peak_MiB"].value, m.picoMiB);
 }
 
+// Each program as a filter into /dev/null (the translation alone), then
+// into a new file (what a user waits for; writing 128 MiB into the page
+// cache costs both the same).
 void TarvexCli(benchmark::State& state) {
     const std::string& archivo = entrada();
+    const bool aArchivo = state.range(0) != 0;
     for (auto _ : state) {
-        informar(state, ejecutar({TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE", "-o",
-                                  "/tmp/tarvex-cli-bench.cod", archivo},
-                                 "/dev/null", "/dev/null"));
+        std::vector<std::string> argumentos = {TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE"};
+        if (aArchivo) {
+            argumentos.insert(argumentos.end(), {"-o", "/tmp/tarvex-cli-bench.cod"});
+        }
+        argumentos.push_back(archivo);
+        informar(state, ejecutar(argumentos, "/dev/null", "/dev/null"));
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTamano));
 }
-BENCHMARK(TarvexCli)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TarvexCli)->ArgName("to_file")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 void TrConMapaCompleto(benchmark::State& state) {
     const std::string& archivo = entrada();
+    const std::string destino = state.range(0) != 0 ? "/tmp/tarvex-cli-bench.tr" : "/dev/null";
     for (auto _ : state) {
-        informar(state, ejecutar({"tr", "\\000-\\377", "\\001-\\377\\000"}, archivo,
-                                 "/tmp/tarvex-cli-bench.tr"));
+        informar(state, ejecutar({"tr", "\\000-\\377", "\\001-\\377\\000"}, archivo, destino));
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTamano));
 }
-BENCHMARK(TrConMapaCompleto)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TrConMapaCompleto)
+    ->ArgName("to_file")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

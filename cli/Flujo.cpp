@@ -11,6 +11,9 @@ namespace tarvex::cli {
 namespace {
 
 constexpr std::size_t kPieza = 1U << 20;
+// Bytes of lines translated in one call; a piece of the output buffer, so
+// that a piece of a batch always fits in it once emptied.
+constexpr std::size_t kLote = 64U << 10;
 
 // Marks every CR and LF of `texto`, bit k of word k / 64 for byte k, in one
 // pass: far cheaper than starting a search at every line.
@@ -77,13 +80,11 @@ void TFlujo::Agregar(std::string_view trozo) {
     marcarSaltos(trozo, saltos_);
     while (i < trozo.size()) {
         const std::size_t fin = siguienteSalto(saltos_, i, trozo.size());
-        if (fin > i) {
-            traducir(trozo.substr(i, fin - i));
-        }
-        if (fin == trozo.size()) {
+        const bool haySalto = fin < trozo.size();
+        pieza(trozo.substr(i, fin - i), haySalto);
+        if (!haySalto) {
             break;
         }
-        salto();
         i = fin + 1;
         if (trozo[fin] == '\r') {
             if (i < trozo.size()) {
@@ -93,9 +94,11 @@ void TFlujo::Agregar(std::string_view trozo) {
             }
         }
     }
+    procesarLote();
 }
 
 void TFlujo::Terminar() {
+    procesarLote();
     if (!ultimoEsSalto_) {
         poner("\r\n");
     }
@@ -103,31 +106,78 @@ void TFlujo::Terminar() {
     vaciar();
 }
 
+// Lines are gathered without their breaks and go through the cipher a batch
+// at a time: one call for many short lines costs far less than one each.
+void TFlujo::pieza(std::string_view segmento, bool conSalto) {
+    for (;;) {
+        const std::size_t cabe = kLote - lote_.size();
+        if (segmento.size() <= cabe) {
+            lote_.append(segmento);
+            piezas_.push_back({segmento.size(), conSalto});
+            break;
+        }
+        lote_.append(segmento.substr(0, cabe));
+        piezas_.push_back({cabe, false});
+        segmento.remove_prefix(cabe);
+        procesarLote();
+    }
+    if (lote_.size() >= kLote) {
+        procesarLote();
+    }
+}
+
+void TFlujo::procesarLote() {
+    if (piezas_.empty()) {
+        return;
+    }
+    // Breaks take no key position, so the batch translates as one line. A
+    // result of 0 would leave the batch shorter than its lines; then go
+    // line by line from the same point instead.
+    const TTraductor::TMarca inicio = traductor_.Marca();
+    traducido_.resize(lote_.size());
+    const bool entero =
+        lote_.empty() || traductor_.TraducirLinea(lote_, traducido_.data()) == lote_.size();
+    if (!entero) {
+        traductor_.VolverA(inicio);
+    }
+    std::size_t desde = 0;
+    for (const Pieza& p : piezas_) {
+        const std::string_view segmento = std::string_view(lote_).substr(desde, p.largo);
+        if (entero) {
+            poner(std::string_view(traducido_).substr(desde, p.largo));
+        } else {
+            traducir(segmento);
+        }
+        const std::size_t primero = traductor_.PrimerPerdido();
+        const std::size_t comienzo = inicio.traducidos + desde;
+        if (lineaPerdido_ == 0 && primero != TTraductor::npos && primero < comienzo + p.largo) {
+            lineaPerdido_ = linea_;
+            columnaPerdido_ = columna_ + (primero - comienzo);
+        }
+        columna_ += p.largo;
+        ultimoEsSalto_ = ultimoEsSalto_ && p.largo == 0;
+        if (p.conSalto) {
+            poner("\r\n");
+            ++linea_;
+            columna_ = 1;
+            ultimoEsSalto_ = true;
+        }
+        desde += p.largo;
+    }
+    piezas_.clear();
+    lote_.clear();
+}
+
 void TFlujo::traducir(std::string_view segmento) {
-    const std::size_t antes = traductor_.Perdidos();
-    const std::size_t traducidos = traductor_.Traducidos();
     for (std::size_t hecho = 0; hecho < segmento.size();) {
         // A piece of the segment that fits in what is left of the buffer.
         if (lleno_ == salida_.size()) {
             vaciar();
         }
-        const std::size_t pieza = std::min(segmento.size() - hecho, salida_.size() - lleno_);
-        lleno_ += traductor_.TraducirLinea(segmento.substr(hecho, pieza), salida_.data() + lleno_);
-        hecho += pieza;
+        const std::size_t parte = std::min(segmento.size() - hecho, salida_.size() - lleno_);
+        lleno_ += traductor_.TraducirLinea(segmento.substr(hecho, parte), salida_.data() + lleno_);
+        hecho += parte;
     }
-    if (antes == 0 && traductor_.Perdidos() != 0) {
-        lineaPerdido_ = linea_;
-        columnaPerdido_ = columna_ + (traductor_.PrimerPerdido() - traducidos);
-    }
-    columna_ += segmento.size();
-    ultimoEsSalto_ = false;
-}
-
-void TFlujo::salto() {
-    poner("\r\n");
-    ++linea_;
-    columna_ = 1;
-    ultimoEsSalto_ = true;
 }
 
 void TFlujo::poner(std::string_view bytes) {

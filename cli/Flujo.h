@@ -34,8 +34,14 @@ public:
     std::size_t columnaDelPrimerPerdido() const noexcept { return columnaPerdido_; }
 
 private:
+    struct Pieza {
+        std::size_t largo;
+        bool conSalto;
+    };
+
+    void pieza(std::string_view segmento, bool conSalto);
+    void procesarLote();
     void traducir(std::string_view segmento);
-    void salto();
     void poner(std::string_view bytes);
     void vaciar();
 
@@ -44,6 +50,9 @@ private:
     std::string salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
     std::vector<std::uint64_t> saltos_; // where the breaks of a chunk are
+    std::string lote_;                  // lines gathered without their breaks
+    std::vector<Pieza> piezas_;         // how `lote_` splits into lines
+    std::string traducido_;             // `lote_` through the cipher
     bool cortado_ = false;              // a byte 0 ended the text
     bool crPendiente_ = false;          // the last chunk ended in a CR
     bool ultimoEsSalto_ = true;         // nothing yet, or a break last

@@ -76,10 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     const bool terminaEnSalto = texto.empty() || texto.ends_with("\r\n");
     comprobar(unidas == (terminaEnSalto ? texto : texto + "\r\n"));
 
-    // Key "0" shifts nothing, so the streamed output is the memo's lines,
-    // each with its break, whatever the chunks.
+    // The streaming reader, fed in chunks of any size, gives what the window
+    // saves: each of the memo's lines through the cipher, with its break.
+    const std::string clave = largo > 1 ? std::to_string(datos[1]) : "0";
+    tarvex::TTraductor ventana;
+    ventana.Iniciar(clave, tarvex::TModo::moSuma);
+    std::string guardado;
+    for (const std::string_view linea : tarvex::plataforma::lineasDeMemo(texto)) {
+        ventana.TraducirLinea(linea, guardado);
+        guardado += "\r\n";
+    }
     tarvex::TTraductor traductor;
-    traductor.Iniciar("0", tarvex::TModo::moResta);
+    traductor.Iniciar(clave, tarvex::TModo::moSuma);
     std::string flujo;
     tarvex::cli::TFlujo lector(traductor, [&](std::string_view b) { flujo.append(b); });
     const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
@@ -87,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         lector.Agregar(bytes.substr(i, paso));
     }
     lector.Terminar();
-    comprobar(flujo == unidas);
+    comprobar(flujo == guardado);
+    comprobar(traductor.Perdidos() == ventana.Perdidos());
 
     const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);
