@@ -10,15 +10,15 @@
 namespace tarvex::cli {
 namespace {
 
-constexpr std::size_t kPieza = 1U << 20;
-// Bytes of lines translated in one call; a piece of the output buffer, so
-// that a piece of a batch always fits in it once emptied.
+// Bytes of lines translated in one call, at most; never more than the
+// output buffer, so that a piece of a batch always fits in it once emptied.
 constexpr std::size_t kLote = 64U << 10;
 
 // Marks every CR and LF of `texto`, bit k of word k / 64 for byte k, in one
 // pass: far cheaper than starting a search at every line.
 void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& saltos) {
-    saltos.assign(texto.size() / 64 + 1, 0);
+    // Every word is written below, so no need to clear them first.
+    saltos.resize(texto.size() / 64 + 1);
     const auto* datos = reinterpret_cast<const unsigned char*>(texto.data());
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -36,6 +36,7 @@ void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& saltos) {
         saltos[i / 64] = palabra;
     }
 #endif
+    saltos[i / 64] = 0;
     for (; i < texto.size(); ++i) {
         if (datos[i] == '\r' || datos[i] == '\n') {
             saltos[i / 64] |= std::uint64_t{1} << (i % 64);
@@ -59,9 +60,11 @@ std::size_t siguienteSalto(const std::vector<std::uint64_t>& saltos, std::size_t
 
 } // namespace
 
-TFlujo::TFlujo(TTraductor& traductor, Escritor escribir)
-    : traductor_(traductor), escribir_(std::move(escribir)) {
-    salida_.resize(kPieza);
+TFlujo::TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza)
+    : traductor_(traductor), escribir_(std::move(escribir)),
+      maximoDeLote_(std::min(kLote, std::max<std::size_t>(pieza, 64))) {
+    salida_.resize(std::max<std::size_t>(pieza, 64));
+    traducido_.resize(maximoDeLote_);
 }
 
 void TFlujo::Agregar(std::string_view trozo) {
@@ -110,7 +113,7 @@ void TFlujo::Terminar() {
 // at a time: one call for many short lines costs far less than one each.
 void TFlujo::pieza(std::string_view segmento, bool conSalto) {
     for (;;) {
-        const std::size_t cabe = kLote - lote_.size();
+        const std::size_t cabe = maximoDeLote_ - lote_.size();
         if (segmento.size() <= cabe) {
             lote_.append(segmento);
             piezas_.push_back({segmento.size(), conSalto});
@@ -121,7 +124,7 @@ void TFlujo::pieza(std::string_view segmento, bool conSalto) {
         segmento.remove_prefix(cabe);
         procesarLote();
     }
-    if (lote_.size() >= kLote) {
+    if (lote_.size() >= maximoDeLote_) {
         procesarLote();
     }
 }
@@ -134,7 +137,6 @@ void TFlujo::procesarLote() {
     // result of 0 would leave the batch shorter than its lines; then go
     // line by line from the same point instead.
     const TTraductor::TMarca inicio = traductor_.Marca();
-    traducido_.resize(lote_.size());
     const bool entero =
         lote_.empty() || traductor_.TraducirLinea(lote_, traducido_.data()) == lote_.size();
     if (!entero) {

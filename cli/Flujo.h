@@ -20,8 +20,8 @@ public:
     using Escritor = std::function<void(std::string_view)>;
 
     // `traductor` must have a run started; `escribir` gets the output in
-    // pieces of about a MiB.
-    TFlujo(TTraductor& traductor, Escritor escribir);
+    // pieces of up to `pieza` bytes (at least 64).
+    TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza = 1U << 20);
 
     // The next bytes of the text. Throws what the cipher throws.
     void Agregar(std::string_view trozo);
@@ -50,6 +50,7 @@ private:
     std::string salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
     std::vector<std::uint64_t> saltos_; // where the breaks of a chunk are
+    std::size_t maximoDeLote_;          // no more than fits in `salida_`
     std::string lote_;                  // lines gathered without their breaks
     std::vector<Pieza> piezas_;         // how `lote_` splits into lines
     std::string traducido_;             // `lote_` through the cipher

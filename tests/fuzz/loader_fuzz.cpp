@@ -89,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     tarvex::TTraductor traductor;
     traductor.Iniciar(clave, tarvex::TModo::moSuma);
     std::string flujo;
-    tarvex::cli::TFlujo lector(traductor, [&](std::string_view b) { flujo.append(b); });
+    // Small buffers, so that batches and output pieces fill up and empty
+    // often.
     const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
+    tarvex::cli::TFlujo lector(
+        traductor, [&](std::string_view b) { flujo.append(b); }, 64 + paso);
     for (std::size_t i = 0; i < bytes.size(); i += paso) {
         lector.Agregar(bytes.substr(i, paso));
     }
