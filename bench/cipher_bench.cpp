@@ -57,6 +57,36 @@ void TraducirLinea(benchmark::State& state) {
 }
 BENCHMARK(TraducirLinea)->ArgName("digits")->Arg(1)->Arg(5)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// The same through the overload that writes into the caller's buffer, as a
+// streaming front end uses it: no string to grow and clear per line.
+void TraducirLineaEnBuffer(benchmark::State& state) {
+    const Texto& t = texto();
+    std::string clave;
+    for (int i = 0; i < state.range(0); ++i) {
+        clave.push_back(static_cast<char>('1' + i * 7 % 9));
+    }
+    tarvex::TTraductor traductor;
+    std::string salida(t.bytes.size(), '\0');
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        traductor.Iniciar(clave, tarvex::TModo::moResta);
+        char* destino = salida.data();
+        for (const std::string_view linea : t.lineas) {
+            destino += traductor.TraducirLinea(linea, destino);
+            bytes += linea.size();
+        }
+        benchmark::DoNotOptimize(salida.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(TraducirLineaEnBuffer)
+    ->ArgName("digits")
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond);
+
 void Memcpy(benchmark::State& state) {
     const Texto& t = texto();
     std::string copia(t.bytes.size(), '\0');
