@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvex {
 namespace {
 
@@ -15,6 +19,26 @@ constexpr std::size_t kBloque = 4096;
 
 bool esDigito(char c) noexcept {
     return c >= '0' && c <= '9';
+}
+
+// The next CR at or after `desde`, or the end. Lines are short: a search
+// inline, sixteen bytes at a time, beats a call per line.
+std::size_t siguienteCr(std::string_view texto, std::size_t desde) noexcept {
+    std::size_t i = desde;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= texto.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        if (bits != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(bits));
+        }
+    }
+#endif
+    while (i < texto.size() && texto[i] != '\r') {
+        ++i;
+    }
+    return i;
 }
 
 } // namespace
@@ -139,6 +163,24 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
 std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
     std::size_t escritos = 0;
     traducirEn(linea, reinterpret_cast<std::uint8_t*>(destino), escritos);
+    return escritos;
+}
+
+std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino) {
+    auto* salida = reinterpret_cast<std::uint8_t*>(destino);
+    std::size_t escritos = 0;
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t fin = siguienteCr(texto, i);
+        if (fin > i) {
+            traducirEn(texto.substr(i, fin - i), salida, escritos);
+        }
+        if (fin == texto.size()) {
+            break;
+        }
+        salida[escritos++] = '\r';
+        salida[escritos++] = '\n';
+        i = fin + 2;
+    }
     return escritos;
 }
 

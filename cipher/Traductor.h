@@ -64,6 +64,11 @@ public:
     // returns how many it wrote. After a failure what `destino` holds is of
     // no use.
     std::size_t TraducirLinea(std::string_view linea, char* destino);
+    // Many lines at once: `texto` holds lines each ended by CR LF (the last
+    // one may go without), and no other CR or LF. Writes into `destino`
+    // (room for `texto.size()` bytes) what translating line by line and
+    // joining the results with CR LF would give, and returns its length.
+    std::size_t TraducirLineasCrLf(std::string_view texto, char* destino);
 
     // Where the run stands, to come back to within the same run (to go over
     // a line again character by character, say).

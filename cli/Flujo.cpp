@@ -14,46 +14,78 @@ namespace {
 // output buffer, so that a piece of a batch always fits in it once emptied.
 constexpr std::size_t kLote = 64U << 10;
 
-// Marks every CR and LF of `texto`, bit k of word k / 64 for byte k, in one
-// pass: far cheaper than starting a search at every line.
-void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& saltos) {
+// Marks the CRs and the LFs of `texto`, bit k of word k / 64 for byte k, in
+// one pass: far cheaper than starting a search at every line.
+void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& crs,
+                  std::vector<std::uint64_t>& lfs) {
     // Every word is written below, so no need to clear them first.
-    saltos.resize(texto.size() / 64 + 1);
+    crs.resize(texto.size() / 64 + 1);
+    lfs.resize(texto.size() / 64 + 1);
     const auto* datos = reinterpret_cast<const unsigned char*>(texto.data());
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 64 <= texto.size(); i += 64) {
-        std::uint64_t palabra = 0;
+        std::uint64_t palabraCr = 0;
+        std::uint64_t palabraLf = 0;
         for (int parte = 0; parte < 4; ++parte) {
             const __m128i v =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(datos + i + 16 * parte));
-            const auto bits = static_cast<std::uint16_t>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-            palabra |= static_cast<std::uint64_t>(bits) << (16 * parte);
+            const auto bitsCr =
+                static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            const auto bitsLf =
+                static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+            palabraCr |= static_cast<std::uint64_t>(bitsCr) << (16 * parte);
+            palabraLf |= static_cast<std::uint64_t>(bitsLf) << (16 * parte);
         }
-        saltos[i / 64] = palabra;
+        crs[i / 64] = palabraCr;
+        lfs[i / 64] = palabraLf;
     }
 #endif
-    saltos[i / 64] = 0;
+    crs[i / 64] = 0;
+    lfs[i / 64] = 0;
     for (; i < texto.size(); ++i) {
-        if (datos[i] == '\r' || datos[i] == '\n') {
-            saltos[i / 64] |= std::uint64_t{1} << (i % 64);
-        }
+        crs[i / 64] |= std::uint64_t{datos[i] == '\r'} << (i % 64);
+        lfs[i / 64] |= std::uint64_t{datos[i] == '\n'} << (i % 64);
     }
 }
 
-// The first marked byte at or after `desde`, or `fin`.
-std::size_t siguienteSalto(const std::vector<std::uint64_t>& saltos, std::size_t desde,
+// Whether, from `desde` on, every CR of the text is followed by an LF and
+// every LF comes right after a CR: the memo's own form of a text.
+bool soloParesCrLf(const std::vector<std::uint64_t>& crs, const std::vector<std::uint64_t>& lfs,
+                   std::size_t desde) {
+    for (std::size_t w = 0; w < crs.size(); ++w) {
+        const std::uint64_t anterior = w == 0 ? 0 : crs[w - 1] >> 63;
+        const std::uint64_t antes =
+            w == 0 && desde > 0 ? ~std::uint64_t{0} << desde : ~std::uint64_t{0};
+        if ((lfs[w] & antes) != (((crs[w] << 1) | anterior) & antes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Set bits of `x`, without a call into the compiler's run-time library on
+// processors built for without a popcount instruction.
+std::size_t contarBits(std::uint64_t x) noexcept {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<std::size_t>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// The first CR or LF at or after `desde`, or `fin`.
+std::size_t siguienteSalto(const std::vector<std::uint64_t>& crs,
+                           const std::vector<std::uint64_t>& lfs, std::size_t desde,
                            std::size_t fin) {
     std::size_t palabra = desde / 64;
-    std::uint64_t bits = saltos[palabra] & (~std::uint64_t{0} << (desde % 64));
+    std::uint64_t bits = (crs[palabra] | lfs[palabra]) & (~std::uint64_t{0} << (desde % 64));
     while (bits == 0) {
-        if (++palabra >= saltos.size()) {
+        if (++palabra >= crs.size()) {
             return fin;
         }
-        bits = saltos[palabra];
+        bits = crs[palabra] | lfs[palabra];
     }
     return std::min(fin, palabra * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
 }
@@ -80,9 +112,14 @@ void TFlujo::Agregar(std::string_view trozo) {
         crPendiente_ = false;
         i = trozo[0] == '\n' ? 1 : 0;
     }
-    marcarSaltos(trozo, saltos_);
+    marcarSaltos(trozo, crs_, lfs_);
+    if (i < trozo.size() && trozo.back() != '\r' && trozo.size() <= salida_.size() &&
+        soloParesCrLf(crs_, lfs_, i)) {
+        enteroCrLf(trozo, i);
+        return;
+    }
     while (i < trozo.size()) {
-        const std::size_t fin = siguienteSalto(saltos_, i, trozo.size());
+        const std::size_t fin = siguienteSalto(crs_, lfs_, i, trozo.size());
         const bool haySalto = fin < trozo.size();
         pieza(trozo.substr(i, fin - i), haySalto);
         if (!haySalto) {
@@ -107,6 +144,53 @@ void TFlujo::Terminar() {
     }
     ultimoEsSalto_ = true;
     vaciar();
+}
+
+// A chunk already in the memo's form goes through the cipher in one call;
+// the CR marks of the chunk, which start at `desde`, tell the lines.
+void TFlujo::enteroCrLf(std::string_view trozo, std::size_t desde) {
+    const std::string_view texto = trozo.substr(desde);
+    if (salida_.size() - lleno_ < texto.size()) {
+        vaciar();
+    }
+    const TTraductor::TMarca inicio = traductor_.Marca();
+    lleno_ += traductor_.TraducirLineasCrLf(texto, salida_.data() + lleno_);
+
+    const std::size_t primero = traductor_.PrimerPerdido();
+    if (lineaPerdido_ == 0 && primero != TTraductor::npos) {
+        // Once per run: walk the lines to the first lost character.
+        std::size_t antes = inicio.traducidos;
+        std::size_t linea = linea_;
+        std::size_t columna = columna_;
+        for (std::size_t i = desde;;) {
+            const std::size_t fin = siguienteSalto(crs_, lfs_, i, trozo.size());
+            if (primero < antes + (fin - i)) {
+                lineaPerdido_ = linea;
+                columnaPerdido_ = columna + (primero - antes);
+                break;
+            }
+            antes += fin - i;
+            ++linea;
+            columna = 1;
+            i = fin + 2;
+        }
+    }
+
+    std::size_t saltos = 0;
+    std::size_t ultimoCr = std::string_view::npos;
+    for (std::size_t w = 0; w < crs_.size(); ++w) {
+        if (crs_[w] != 0) {
+            saltos += contarBits(crs_[w]);
+            ultimoCr = w * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(crs_[w]));
+        }
+    }
+    if (saltos == 0) {
+        columna_ += texto.size();
+    } else {
+        linea_ += saltos;
+        columna_ = 1 + trozo.size() - (ultimoCr + 2);
+    }
+    ultimoEsSalto_ = trozo.size() >= 2 && trozo.substr(trozo.size() - 2) == "\r\n";
 }
 
 // Lines are gathered without their breaks and go through the cipher a batch

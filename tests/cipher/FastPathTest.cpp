@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -153,6 +154,58 @@ TEST(CipherFastPath, EveryKernelMatchesThePortableOne) {
             salida.resize(k.run(entrada.data(), largo, delta.data(), salida.data(), &perdidos));
             ASSERT_EQ(salida, esperado) << k.name << " round " << ronda;
             ASSERT_EQ(perdidos, perdidosEsperados) << k.name << " round " << ronda;
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(CipherFastPath, ManyCrLfLinesAtOnceEqualLineByLine) {
+    for (unsigned semilla = 1; semilla <= 200; ++semilla) {
+        std::mt19937 rng(semilla);
+        const std::string clave = claveAlAzar(rng);
+        std::string texto;
+        std::vector<std::string> lineas(rng() % 20);
+        for (std::string& linea : lineas) {
+            linea = lineaAlAzar(rng);
+            std::replace(linea.begin(), linea.end(), '\r', ' ');
+            std::replace(linea.begin(), linea.end(), '\n', ' ');
+            texto += linea + "\r\n";
+        }
+        const bool sinUltimoSalto = rng() % 2 == 0 && !texto.empty();
+        if (sinUltimoSalto) {
+            texto.resize(texto.size() - 2); // the last line without its break
+        }
+
+        const Resultado porLineas = traducir(
+            clave, TModo::moSuma, lineas,
+            [](TTraductor& t, const std::string& l, std::string& s) { t.TraducirLinea(l, s); });
+        TTraductor t;
+        t.Iniciar(clave, TModo::moSuma);
+        std::string deUnaVez(texto.size(), '\0');
+        std::optional<std::string> error;
+        try {
+            deUnaVez.resize(t.TraducirLineasCrLf(texto, deUnaVez.data()));
+        } catch (const EClaveNoNumerica& e) {
+            error = e.what();
+        }
+        ASSERT_EQ(error, porLineas.error) << semilla;
+        EXPECT_EQ(t.Perdidos(), porLineas.perdidos) << semilla;
+        if (!error) {
+            // The line-by-line result has "\n" after every line.
+            std::string esperado = porLineas.salida;
+            std::string conCrLf;
+            for (const char c : esperado) {
+                conCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            }
+            if (sinUltimoSalto) {
+                conCrLf.resize(conCrLf.size() - 2);
+            }
+            ASSERT_TRUE(deUnaVez == conCrLf) << semilla;
         }
     }
 }
