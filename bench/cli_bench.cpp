@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -19,9 +20,13 @@ namespace {
 
 constexpr std::size_t kTamano = 128U << 20;
 
+std::string temporal(const char* nombre) {
+    return (std::filesystem::temp_directory_path() / nombre).string();
+}
+
 const std::string& entrada() {
     static const std::string ruta = [] {
-        const std::string r = "/tmp/tarvex-cli-bench-128MiB.txt";
+        const std::string r = temporal("tarvex-cli-bench-128MiB.txt");
         std::ofstream(r, std::ios::binary) << tarvex::bench::textoEspanol(kTamano);
         return r;
     }();
@@ -73,7 +78,7 @@ void TarvexCli(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> argumentos = {TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE"};
         if (aArchivo) {
-            argumentos.insert(argumentos.end(), {"-o", "/tmp/tarvex-cli-bench.cod"});
+            argumentos.insert(argumentos.end(), {"-o", temporal("tarvex-cli-bench.cod")});
         }
         argumentos.push_back(archivo);
         informar(state, ejecutar(argumentos, "/dev/null", "/dev/null"));
@@ -85,7 +90,8 @@ BENCHMARK(TarvexCli)->ArgName("to_file")->Arg(0)->Arg(1)->Iterations(5)->UseManu
 
 void TrConMapaCompleto(benchmark::State& state) {
     const std::string& archivo = entrada();
-    const std::string destino = state.range(0) != 0 ? "/tmp/tarvex-cli-bench.tr" : "/dev/null";
+    const std::string destino =
+        state.range(0) != 0 ? temporal("tarvex-cli-bench.tr") : std::string("/dev/null");
     for (auto _ : state) {
         informar(state, ejecutar({"tr", "\\000-\\377", "\\001-\\377\\000"}, archivo, destino));
     }
