@@ -33,12 +33,18 @@ const Texto& texto() {
     return t;
 }
 
-void TraducirLinea(benchmark::State& state) {
-    const Texto& t = texto();
+// A key of `digitos` digits, none of them 0.
+std::string claveDe(std::int64_t digitos) {
     std::string clave;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (std::int64_t i = 0; i < digitos; ++i) {
         clave.push_back(static_cast<char>('1' + i * 7 % 9));
     }
+    return clave;
+}
+
+void TraducirLinea(benchmark::State& state) {
+    const Texto& t = texto();
+    const std::string clave = claveDe(state.range(0));
     tarvex::TTraductor traductor;
     std::string salida;
     salida.reserve(t.bytes.size());
@@ -61,10 +67,7 @@ BENCHMARK(TraducirLinea)->ArgName("digits")->Arg(1)->Arg(5)->Arg(64)->Unit(bench
 // streaming front end uses it: no string to grow and clear per line.
 void TraducirLineaEnBuffer(benchmark::State& state) {
     const Texto& t = texto();
-    std::string clave;
-    for (int i = 0; i < state.range(0); ++i) {
-        clave.push_back(static_cast<char>('1' + i * 7 % 9));
-    }
+    const std::string clave = claveDe(state.range(0));
     tarvex::TTraductor traductor;
     std::string salida(t.bytes.size(), '\0');
     std::size_t bytes = 0;

@@ -108,10 +108,7 @@ TEST(CipherFastPath, MatchesPerCharacterPathOnRandomRuns) {
 TEST(CipherFastPath, LineSplitsDoNotChangeTheTranslatedCharacters) {
     for (unsigned semilla = 1; semilla <= 100; ++semilla) {
         std::mt19937 rng(semilla);
-        std::string clave(1 + rng() % 40, '0');
-        for (char& c : clave) {
-            c = static_cast<char>('0' + rng() % 10);
-        }
+        const std::string clave = test::claveDeDigitos(rng, 40);
         const std::string texto = lineaAlAzar(rng) + lineaAlAzar(rng);
         TTraductor entero;
         entero.Iniciar(clave, TModo::moSuma);

@@ -4,6 +4,7 @@
 
 #include "Traductor.h"
 
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ inline void traducirPorCaracter(TTraductor& t, std::string_view linea, std::stri
             salida.push_back(static_cast<char>(r));
         }
     }
+}
+
+// A key of 1 to `maximo` random decimal digits.
+inline std::string claveDeDigitos(std::mt19937& rng, unsigned maximo) {
+    std::string clave(1 + rng() % maximo, '0');
+    for (char& c : clave) {
+        c = static_cast<char>('0' + rng() % 10);
+    }
+    return clave;
 }
 
 } // namespace tarvex::test

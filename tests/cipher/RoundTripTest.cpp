@@ -1,3 +1,4 @@
+#include "Referencia.h"
 #include "Traductor.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,7 @@ TEST(CipherRoundTrip, OtherModeRestoresTextExactlyWhenNothingWasLost) {
     int perdidos = 0;
     for (unsigned semilla = 1; semilla <= 2000; ++semilla) {
         std::mt19937 rng(semilla);
-        std::string clave(1 + rng() % 9, '0');
-        for (char& c : clave) {
-            c = static_cast<char>('0' + rng() % 10);
-        }
+        const std::string clave = test::claveDeDigitos(rng, 9);
         const TModo modo = rng() % 2 == 0 ? TModo::moResta : TModo::moSuma;
         const Lineas texto = textoAlAzar(rng);
 
@@ -133,10 +131,7 @@ TEST(CipherLossReport, CountsAndPlacesWhatWillNotComeBack) {
 TEST(CipherLossReport, NoLossExactlyWhenTheTextComesBack) {
     for (unsigned semilla = 1; semilla <= 500; ++semilla) {
         std::mt19937 rng(semilla);
-        std::string clave(1 + rng() % 9, '0');
-        for (char& c : clave) {
-            c = static_cast<char>('0' + rng() % 10);
-        }
+        const std::string clave = test::claveDeDigitos(rng, 9);
         Lineas texto = textoAlAzar(rng);
         for (std::string& linea : texto) {
             std::replace(linea.begin(), linea.end(), '\0', ' '); // only shifted results count
