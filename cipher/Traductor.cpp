@@ -23,7 +23,8 @@ bool esDigito(char c) noexcept {
 
 // The next CR at or after `desde`, or the end. Lines are short: a search
 // inline, sixteen bytes at a time, beats a call per line.
-std::size_t siguienteCr(std::string_view texto, std::size_t desde) noexcept {
+[[gnu::always_inline]] inline std::size_t siguienteCr(std::string_view texto,
+                                                      std::size_t desde) noexcept {
     std::size_t i = desde;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
@@ -169,11 +170,30 @@ std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
 std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino) {
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
     std::size_t escritos = 0;
+    if (clave_.empty() || !tabla().invalidasAntes.empty()) {
+        // A key that may fail goes line by line, so that it fails exactly
+        // where a line-by-line run would.
+        for (std::size_t i = 0; i < texto.size();) {
+            const std::size_t fin = siguienteCr(texto, i);
+            traducirEn(texto.substr(i, fin - i), salida, escritos);
+            if (fin == texto.size()) {
+                break;
+            }
+            salida[escritos++] = '\r';
+            salida[escritos++] = '\n';
+            i = fin + 2;
+        }
+        return escritos;
+    }
+    // An all-digit key cannot fail: straight to the kernel, line after line,
+    // with the state kept in locals until the end.
+    const Tabla& t = tabla();
+    const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
+    std::size_t fase = fase_;
+    std::size_t traducidos = traducidos_;
     for (std::size_t i = 0; i < texto.size();) {
         const std::size_t fin = siguienteCr(texto, i);
-        if (fin > i) {
-            traducirEn(texto.substr(i, fin - i), salida, escritos);
-        }
+        desplazar(t, entrada + i, fin - i, salida, escritos, fase, traducidos);
         if (fin == texto.size()) {
             break;
         }
@@ -181,7 +201,27 @@ std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino
         salida[escritos++] = '\n';
         i = fin + 2;
     }
+    fase_ = fase;
+    traducidos_ = traducidos;
     return escritos;
+}
+
+void TTraductor::desplazar(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+                           std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
+                           std::size_t& traducidos) {
+    const detail::ShiftKernel kernel = detail::bestShiftKernel();
+    for (std::size_t i = 0; i < largo;) {
+        const std::size_t bloque = std::min(kBloque, largo - i);
+        std::size_t perdidos = 0;
+        escritos += kernel(entrada + i, bloque, &t.delta[fase], destino + escritos, &perdidos);
+        if (perdidos != 0) {
+            anotarPerdidos(perdidos, entrada + i, bloque, &t.delta[fase], traducidos);
+        }
+        fase += bloque;
+        fase -= fase >= ciclo_ ? ciclo_ : 0;
+        traducidos += bloque;
+        i += bloque;
+    }
 }
 
 void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos) {

@@ -176,21 +176,23 @@ void TFlujo::enteroCrLf(std::string_view trozo, std::size_t desde) {
         }
     }
 
-    std::size_t saltos = 0;
-    std::size_t ultimoCr = std::string_view::npos;
-    for (std::size_t w = 0; w < crs_.size(); ++w) {
-        if (crs_[w] != 0) {
-            saltos += contarBits(crs_[w]);
-            ultimoCr = w * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(crs_[w]));
-        }
+    ultimoEsSalto_ = trozo.size() >= 2 && trozo.substr(trozo.size() - 2) == "\r\n";
+    if (lineaPerdido_ != 0) {
+        return; // lines and columns only serve to place the first loss
     }
-    if (saltos == 0) {
+    // The lines the chunk ends or begins: its breaks, and what follows the
+    // last one.
+    const std::size_t ultimoCr = texto.rfind('\r');
+    if (ultimoCr == std::string_view::npos) {
         columna_ += texto.size();
     } else {
+        std::size_t saltos = 0;
+        for (const std::uint64_t palabra : crs_) {
+            saltos += contarBits(palabra);
+        }
         linea_ += saltos;
-        columna_ = 1 + trozo.size() - (ultimoCr + 2);
+        columna_ = 1 + texto.size() - (ultimoCr + 2);
     }
-    ultimoEsSalto_ = trozo.size() >= 2 && trozo.substr(trozo.size() - 2) == "\r\n";
 }
 
 // Lines are gathered without their breaks and go through the cipher a batch
