@@ -13,7 +13,6 @@ namespace tarvex::plataforma {
 
 // The character that each byte shows as.
 const std::array<char16_t, 256>& tablaAnsi() noexcept;
-QChar caracterAnsi(unsigned char b) noexcept;
 
 QString ansiAQString(std::string_view bytes);
 
