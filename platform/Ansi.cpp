@@ -41,10 +41,6 @@ const std::array<char16_t, 256>& tablaAnsi() noexcept {
     return tabla;
 }
 
-QChar caracterAnsi(unsigned char b) noexcept {
-    return QChar(tablaAnsi()[b]);
-}
-
 QString ansiAQString(std::string_view bytes) {
     QString texto(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     const std::array<char16_t, 256>& tabla = tablaAnsi();
