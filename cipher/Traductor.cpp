@@ -21,25 +21,32 @@ bool esDigito(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-// The next CR at or after `desde`, or the end. Lines are short: a search
-// inline, sixteen bytes at a time, beats a call per line.
-[[gnu::always_inline]] inline std::size_t siguienteCr(std::string_view texto,
-                                                      std::size_t desde) noexcept {
+// The next CR or LF at or after `desde`, or the end. Lines are short: a
+// search inline, sixteen bytes at a time, beats a call per line.
+[[gnu::always_inline]] inline std::size_t siguienteSalto(std::string_view texto,
+                                                         std::size_t desde) noexcept {
     std::size_t i = desde;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 16 <= texto.size(); i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const auto bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
         if (bits != 0) {
             return i + static_cast<std::size_t>(__builtin_ctz(bits));
         }
     }
 #endif
-    while (i < texto.size() && texto[i] != '\r') {
+    while (i < texto.size() && texto[i] != '\r' && texto[i] != '\n') {
         ++i;
     }
     return i;
+}
+
+// Whether the break at `en` is a CR LF pair.
+bool esParCrLf(std::string_view texto, std::size_t en) noexcept {
+    return texto[en] == '\r' && en + 1 < texto.size() && texto[en + 1] == '\n';
 }
 
 } // namespace
@@ -167,42 +174,40 @@ std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
     return escritos;
 }
 
-std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino) {
+std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance) {
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
     std::size_t escritos = 0;
-    if (clave_.empty() || !tabla().invalidasAntes.empty()) {
-        // A key that may fail goes line by line, so that it fails exactly
-        // where a line-by-line run would.
-        for (std::size_t i = 0; i < texto.size();) {
-            const std::size_t fin = siguienteCr(texto, i);
-            traducirEn(texto.substr(i, fin - i), salida, escritos);
-            if (fin == texto.size()) {
-                break;
-            }
-            salida[escritos++] = '\r';
-            salida[escritos++] = '\n';
-            i = fin + 2;
-        }
-        return escritos;
-    }
-    // An all-digit key cannot fail: straight to the kernel, line after line,
-    // with the state kept in locals until the end.
-    const Tabla& t = tabla();
+    avance = {};
+    const bool puedeFallar = clave_.empty() || !tabla().invalidasAntes.empty();
+    const Tabla* t = puedeFallar ? nullptr : &tabla();
     const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
+    // With an all-digit key nothing can fail: straight to the kernel, the
+    // state kept in locals until the end. Otherwise line by line, so that a
+    // failure comes exactly where a line-by-line run would have it.
     std::size_t fase = fase_;
     std::size_t traducidos = traducidos_;
-    for (std::size_t i = 0; i < texto.size();) {
-        const std::size_t fin = siguienteCr(texto, i);
-        desplazar(t, entrada + i, fin - i, salida, escritos, fase, traducidos);
-        if (fin == texto.size()) {
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const std::size_t fin = siguienteSalto(texto, i);
+        if (t != nullptr) {
+            desplazar(*t, entrada + i, fin - i, salida, escritos, fase, traducidos);
+        } else {
+            traducirEn(texto.substr(i, fin - i), salida, escritos);
+        }
+        i = fin;
+        if (fin == texto.size() || !esParCrLf(texto, fin)) {
             break;
         }
         salida[escritos++] = '\r';
         salida[escritos++] = '\n';
+        ++avance.saltos;
         i = fin + 2;
     }
-    fase_ = fase;
-    traducidos_ = traducidos;
+    if (t != nullptr) {
+        fase_ = fase;
+        traducidos_ = traducidos;
+    }
+    avance.leidos = i;
     return escritos;
 }
 

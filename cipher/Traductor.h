@@ -64,11 +64,17 @@ public:
     // returns how many it wrote. After a failure what `destino` holds is of
     // no use.
     std::size_t TraducirLinea(std::string_view linea, char* destino);
-    // Many lines at once: `texto` holds lines each ended by CR LF (the last
-    // one may go without), and no other CR or LF. Writes into `destino`
-    // (room for `texto.size()` bytes) what translating line by line and
-    // joining the results with CR LF would give, and returns its length.
-    std::size_t TraducirLineasCrLf(std::string_view texto, char* destino);
+    // Many lines at once, as long as they are ended by CR LF pairs: writes
+    // into `destino` (room for `texto.size()` bytes) what translating them
+    // line by line and joining the results with CR LF gives, and returns its
+    // length. Stops at the end or right before the first CR or LF that is
+    // not part of a pair (a CR at the very end counts as such); `avance`
+    // tells how far it read and how many pairs it passed.
+    struct TAvance {
+        std::size_t leidos = 0;
+        std::size_t saltos = 0;
+    };
+    std::size_t TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance);
 
     // Where the run stands, to come back to within the same run (to go over
     // a line again character by character, say).

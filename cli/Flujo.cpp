@@ -51,30 +51,6 @@ void marcarSaltos(std::string_view texto, std::vector<std::uint64_t>& crs,
     }
 }
 
-// Whether, from `desde` on, every CR of the text is followed by an LF and
-// every LF comes right after a CR: the memo's own form of a text.
-bool soloParesCrLf(const std::vector<std::uint64_t>& crs, const std::vector<std::uint64_t>& lfs,
-                   std::size_t desde) {
-    for (std::size_t w = 0; w < crs.size(); ++w) {
-        const std::uint64_t anterior = w == 0 ? 0 : crs[w - 1] >> 63;
-        const std::uint64_t antes =
-            w == 0 && desde > 0 ? ~std::uint64_t{0} << desde : ~std::uint64_t{0};
-        if ((lfs[w] & antes) != (((crs[w] << 1) | anterior) & antes)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Set bits of `x`, without a call into the compiler's run-time library on
-// processors built for without a popcount instruction.
-std::size_t contarBits(std::uint64_t x) noexcept {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<std::size_t>((x * 0x0101010101010101ULL) >> 56);
-}
-
 // The first CR or LF at or after `desde`, or `fin`.
 std::size_t siguienteSalto(const std::vector<std::uint64_t>& crs,
                            const std::vector<std::uint64_t>& lfs, std::size_t desde,
@@ -112,12 +88,13 @@ void TFlujo::Agregar(std::string_view trozo) {
         crPendiente_ = false;
         i = trozo[0] == '\n' ? 1 : 0;
     }
-    marcarSaltos(trozo, crs_, lfs_);
-    if (i < trozo.size() && trozo.back() != '\r' && trozo.size() <= salida_.size() &&
-        soloParesCrLf(crs_, lfs_, i)) {
-        enteroCrLf(trozo, i);
-        return;
+    if (i < trozo.size() && trozo.size() <= salida_.size()) {
+        i = crLfDeUnaVez(trozo, i);
+        if (i == trozo.size()) {
+            return;
+        }
     }
+    marcarSaltos(trozo, crs_, lfs_);
     while (i < trozo.size()) {
         const std::size_t fin = siguienteSalto(crs_, lfs_, i, trozo.size());
         const bool haySalto = fin < trozo.size();
@@ -146,24 +123,33 @@ void TFlujo::Terminar() {
     vaciar();
 }
 
-// A chunk already in the memo's form goes through the cipher in one call;
-// the CR marks of the chunk, which start at `desde`, tell the lines.
-void TFlujo::enteroCrLf(std::string_view trozo, std::size_t desde) {
+// As much of the chunk from `desde` as is in the memo's own form (lines
+// ended by CR LF pairs) goes through the cipher in one call; returns where
+// that stopped.
+std::size_t TFlujo::crLfDeUnaVez(std::string_view trozo, std::size_t desde) {
     const std::string_view texto = trozo.substr(desde);
     if (salida_.size() - lleno_ < texto.size()) {
         vaciar();
     }
     const TTraductor::TMarca inicio = traductor_.Marca();
-    lleno_ += traductor_.TraducirLineasCrLf(texto, salida_.data() + lleno_);
-
+    TTraductor::TAvance avance;
+    lleno_ += traductor_.TraducirLineasCrLf(texto, salida_.data() + lleno_, avance);
+    const std::string_view hecho = texto.substr(0, avance.leidos);
+    if (!hecho.empty()) {
+        ultimoEsSalto_ = hecho.size() >= 2 && hecho.substr(hecho.size() - 2) == "\r\n";
+    }
+    if (lineaPerdido_ != 0) {
+        return desde + hecho.size(); // lines and columns only serve to place the first loss
+    }
     const std::size_t primero = traductor_.PrimerPerdido();
-    if (lineaPerdido_ == 0 && primero != TTraductor::npos) {
+    if (primero != TTraductor::npos) {
         // Once per run: walk the lines to the first lost character.
         std::size_t antes = inicio.traducidos;
         std::size_t linea = linea_;
         std::size_t columna = columna_;
-        for (std::size_t i = desde;;) {
-            const std::size_t fin = siguienteSalto(crs_, lfs_, i, trozo.size());
+        for (std::size_t i = 0; i <= hecho.size();) {
+            const std::size_t cr = hecho.find('\r', i);
+            const std::size_t fin = cr == std::string_view::npos ? hecho.size() : cr;
             if (primero < antes + (fin - i)) {
                 lineaPerdido_ = linea;
                 columnaPerdido_ = columna + (primero - antes);
@@ -175,24 +161,14 @@ void TFlujo::enteroCrLf(std::string_view trozo, std::size_t desde) {
             i = fin + 2;
         }
     }
-
-    ultimoEsSalto_ = trozo.size() >= 2 && trozo.substr(trozo.size() - 2) == "\r\n";
-    if (lineaPerdido_ != 0) {
-        return; // lines and columns only serve to place the first loss
-    }
-    // The lines the chunk ends or begins: its breaks, and what follows the
-    // last one.
-    const std::size_t ultimoCr = texto.rfind('\r');
-    if (ultimoCr == std::string_view::npos) {
-        columna_ += texto.size();
+    const std::size_t ultimoCr = hecho.rfind('\r');
+    if (avance.saltos == 0) {
+        columna_ += hecho.size();
     } else {
-        std::size_t saltos = 0;
-        for (const std::uint64_t palabra : crs_) {
-            saltos += contarBits(palabra);
-        }
-        linea_ += saltos;
-        columna_ = 1 + texto.size() - (ultimoCr + 2);
+        linea_ += avance.saltos;
+        columna_ = 1 + hecho.size() - (ultimoCr + 2);
     }
+    return desde + hecho.size();
 }
 
 // Lines are gathered without their breaks and go through the cipher a batch

@@ -186,7 +186,9 @@ TEST(CipherFastPath, ManyCrLfLinesAtOnceEqualLineByLine) {
         std::string deUnaVez(texto.size(), '\0');
         std::optional<std::string> error;
         try {
-            deUnaVez.resize(t.TraducirLineasCrLf(texto, deUnaVez.data()));
+            TTraductor::TAvance avance;
+            deUnaVez.resize(t.TraducirLineasCrLf(texto, deUnaVez.data(), avance));
+            EXPECT_EQ(avance.leidos, texto.size());
         } catch (const EClaveNoNumerica& e) {
             error = e.what();
         }
