@@ -186,10 +186,21 @@ std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino
     // failure comes exactly where a line-by-line run would have it.
     std::size_t fase = fase_;
     std::size_t traducidos = traducidos_;
+    const detail::ShiftKernel kernel = detail::bestShiftKernel();
     std::size_t i = 0;
     while (i < texto.size()) {
         const std::size_t fin = siguienteSalto(texto, i);
-        if (t != nullptr) {
+        if (t != nullptr && fin - i <= kBloque) {
+            // A line fits in one block: the common case, kept inline.
+            std::size_t perdidos = 0;
+            escritos += kernel(entrada + i, fin - i, &t->delta[fase], salida + escritos, &perdidos);
+            if (perdidos != 0) {
+                anotarPerdidos(perdidos, entrada + i, fin - i, &t->delta[fase], traducidos);
+            }
+            fase += fin - i;
+            fase -= fase >= ciclo_ ? ciclo_ : 0;
+            traducidos += fin - i;
+        } else if (t != nullptr) {
             desplazar(*t, entrada + i, fin - i, salida, escritos, fase, traducidos);
         } else {
             traducirEn(texto.substr(i, fin - i), salida, escritos);
