@@ -174,6 +174,19 @@ std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
     return escritos;
 }
 
+void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+                                 std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
+                                 std::size_t indice) {
+    std::size_t perdidos = 0;
+    escritos +=
+        detail::bestShiftKernel()(entrada, largo, &t.delta[fase], destino + escritos, &perdidos);
+    if (perdidos != 0) {
+        anotarPerdidos(perdidos, entrada, largo, &t.delta[fase], indice);
+    }
+    fase += largo;
+    fase -= fase >= ciclo_ ? ciclo_ : 0;
+}
+
 std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance) {
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
     std::size_t escritos = 0;
@@ -186,22 +199,16 @@ std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino
     // failure comes exactly where a line-by-line run would have it.
     std::size_t fase = fase_;
     std::size_t traducidos = traducidos_;
-    const detail::ShiftKernel kernel = detail::bestShiftKernel();
     std::size_t i = 0;
     while (i < texto.size()) {
         const std::size_t fin = siguienteSalto(texto, i);
-        if (t != nullptr && fin - i <= kBloque) {
-            // A line fits in one block: the common case, kept inline.
-            std::size_t perdidos = 0;
-            escritos += kernel(entrada + i, fin - i, &t->delta[fase], salida + escritos, &perdidos);
-            if (perdidos != 0) {
-                anotarPerdidos(perdidos, entrada + i, fin - i, &t->delta[fase], traducidos);
+        if (t != nullptr) {
+            for (std::size_t j = i; j < fin;) {
+                const std::size_t largo = std::min(kBloque, fin - j);
+                desplazarBloque(*t, entrada + j, largo, salida, escritos, fase, traducidos);
+                traducidos += largo;
+                j += largo;
             }
-            fase += fin - i;
-            fase -= fase >= ciclo_ ? ciclo_ : 0;
-            traducidos += fin - i;
-        } else if (t != nullptr) {
-            desplazar(*t, entrada + i, fin - i, salida, escritos, fase, traducidos);
         } else {
             traducirEn(texto.substr(i, fin - i), salida, escritos);
         }
@@ -220,24 +227,6 @@ std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino
     }
     avance.leidos = i;
     return escritos;
-}
-
-void TTraductor::desplazar(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
-                           std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
-                           std::size_t& traducidos) {
-    const detail::ShiftKernel kernel = detail::bestShiftKernel();
-    for (std::size_t i = 0; i < largo;) {
-        const std::size_t bloque = std::min(kBloque, largo - i);
-        std::size_t perdidos = 0;
-        escritos += kernel(entrada + i, bloque, &t.delta[fase], destino + escritos, &perdidos);
-        if (perdidos != 0) {
-            anotarPerdidos(perdidos, entrada + i, bloque, &t.delta[fase], traducidos);
-        }
-        fase += bloque;
-        fase -= fase >= ciclo_ ? ciclo_ : 0;
-        traducidos += bloque;
-        i += bloque;
-    }
 }
 
 void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos) {
@@ -267,18 +256,11 @@ void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::
         }
     } cierre{fase_, traducidos_, fase_};
 
-    const detail::ShiftKernel kernel = detail::bestShiftKernel();
     std::size_t& fase = cierre.fase;
     for (std::size_t i = 0; i < linea.size();) {
         const std::size_t largo = std::min(kBloque, linea.size() - i);
         if (!t.invalidaEntre(fase, fase + largo)) {
-            std::size_t perdidos = 0;
-            escritos += kernel(entrada + i, largo, &t.delta[fase], destino + escritos, &perdidos);
-            if (perdidos != 0) {
-                anotarPerdidos(perdidos, entrada + i, largo, &t.delta[fase], traducidos_ + i);
-            }
-            fase += largo;
-            fase -= fase >= ciclo_ ? ciclo_ : 0;
+            desplazarBloque(t, entrada + i, largo, destino, escritos, fase, traducidos_ + i);
             i += largo;
             cierre.leidos = i;
             continue;

@@ -113,11 +113,12 @@ private:
     const Tabla& tabla();
     void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
     void traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos);
-    // Shifts `largo` bytes with a table that has no failing key character,
-    // moving `fase` and `traducidos` on.
-    void desplazar(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
-                   std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
-                   std::size_t& traducidos);
+    // Shifts one block (at most a block's length) where the table has no
+    // failing key character, moving `fase` on; `indice` is the block's first
+    // character in the run.
+    void desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+                         std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
+                         std::size_t indice);
     void anotarPerdido(std::size_t indice) noexcept;
     void anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
                         const std::uint8_t* delta, std::size_t indice) noexcept;

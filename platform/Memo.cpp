@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "Ansi.h"
+#include "Colores.h"
 #include "TextoPlano.h"
 
 #include <QMimeData>
@@ -177,9 +178,7 @@ QColor TMemo::color() const {
 }
 
 void TMemo::setColor(const QColor& c) {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, c);
-    setPalette(p);
+    ponerColor(*this, QPalette::Base, c);
 }
 
 QColor TMemo::fontColor() const {
@@ -187,9 +186,7 @@ QColor TMemo::fontColor() const {
 }
 
 void TMemo::setFontColor(const QColor& c) {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, c);
-    setPalette(p);
+    ponerColor(*this, QPalette::Text, c);
 }
 
 void TMemo::alCambiar(int posicion, int /*quitados*/, int agregados) {

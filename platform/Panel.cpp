@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include "Colores.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -19,9 +21,7 @@ QColor TPanel::color() const {
 }
 
 void TPanel::setColor(const QColor& c) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, c);
-    setPalette(p);
+    ponerColor(*this, QPalette::Window, c);
 }
 
 void TPanel::setBevelInner(int bevel) {
