@@ -60,30 +60,34 @@ EClaveNoNumerica::EClaveNoNumerica(char caracterClave)
 struct TTraductor::Tabla {
     std::string clave;
     TModo modoInicial;
-    // Shift of phase j as a byte to add (mod 256), for j < ciclo + kBloque;
-    // 0 where the key character is not a digit.
+    // Shift of phase j as a byte to add (mod 256) at delta[kAntes + j], for
+    // j < ciclo + kBloque; 0 where the key character is not a digit. The
+    // CR LF kernel may read a little before phase 0.
+    static constexpr std::size_t kAntes = detail::kBreakDeltaLead;
     std::vector<std::uint8_t> delta;
     // Non-digit key characters among phases [0, j); empty when the key is all
     // digits, which is the case that matters for speed.
     std::vector<std::size_t> invalidasAntes;
 
     Tabla(const std::string& k, TModo modo, std::size_t ciclo)
-        : clave(k), modoInicial(modo), delta(ciclo + kBloque) {
+        : clave(k), modoInicial(modo), delta(kAntes + ciclo + kBloque) {
         const bool todasDigitos = std::all_of(k.begin(), k.end(), esDigito);
+        const std::size_t fases = ciclo + kBloque;
         if (!todasDigitos) {
-            invalidasAntes.resize(delta.size() + 1);
+            invalidasAntes.resize(fases + 1);
         }
-        for (std::size_t j = 0; j < delta.size(); ++j) {
+        for (std::size_t j = 0; j < fases; ++j) {
             const char caracter = k[j % k.size()];
             const int d = esDigito(caracter) ? caracter - '0' : 0;
             const TModo m = (j % 2 == 0) ? modo : otroModo(modo);
-            delta[j] = static_cast<std::uint8_t>(m == TModo::moSuma ? d : 256 - d);
+            delta[kAntes + j] = static_cast<std::uint8_t>(m == TModo::moSuma ? d : 256 - d);
             if (!todasDigitos) {
                 invalidasAntes[j + 1] = invalidasAntes[j] + (esDigito(caracter) ? 0 : 1);
             }
         }
     }
 
+    const std::uint8_t* deltaDe(std::size_t fase) const noexcept { return &delta[kAntes + fase]; }
     bool invalidaEntre(std::size_t desde, std::size_t hasta) const noexcept {
         return !invalidasAntes.empty() && invalidasAntes[hasta] != invalidasAntes[desde];
     }
@@ -179,28 +183,59 @@ void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, st
                                  std::size_t indice) {
     std::size_t perdidos = 0;
     escritos +=
-        detail::bestShiftKernel()(entrada, largo, &t.delta[fase], destino + escritos, &perdidos);
+        detail::bestShiftKernel()(entrada, largo, t.deltaDe(fase), destino + escritos, &perdidos);
     if (perdidos != 0) {
-        anotarPerdidos(perdidos, entrada, largo, &t.delta[fase], indice);
+        anotarPerdidos(perdidos, entrada, largo, t.deltaDe(fase), indice);
     }
     fase += largo;
     fase -= fase >= ciclo_ ? ciclo_ : 0;
 }
 
 std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance) {
+    return traducirLineas(texto, destino, avance, true);
+}
+
+std::size_t TTraductor::TraducirLineasLf(std::string_view texto, char* destino, TAvance& avance) {
+    return traducirLineas(texto, destino, avance, false);
+}
+
+std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TAvance& avance,
+                                       bool crLf) {
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
     std::size_t escritos = 0;
     avance = {};
     const bool puedeFallar = clave_.empty() || !tabla().invalidasAntes.empty();
     const Tabla* t = puedeFallar ? nullptr : &tabla();
+    const detail::BreakKernel kernel =
+        detail::bestBreakKernel(crLf ? detail::Breaks::crLf : detail::Breaks::lf);
     const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
-    // With an all-digit key nothing can fail: straight to the kernel, the
+    // With an all-digit key nothing can fail: straight to the kernels, the
     // state kept in locals until the end. Otherwise line by line, so that a
     // failure comes exactly where a line-by-line run would have it.
     std::size_t fase = fase_;
     std::size_t traducidos = traducidos_;
     std::size_t i = 0;
     while (i < texto.size()) {
+        if (t != nullptr) {
+            // A block at a time, breaks and all, until something needs its
+            // line on its own: another break, a result of 0, or the first
+            // lost character, which the line path places.
+            const std::size_t largo = std::min(kBloque, texto.size() - i);
+            const detail::BreakRun hecho = kernel(entrada + i, largo, t->deltaDe(fase),
+                                                  salida + escritos, primerPerdido_ == npos);
+            const std::size_t caracteres = hecho.read - (crLf ? 2 : 1) * hecho.breaks;
+            perdidos_ += hecho.lost;
+            traducidos += caracteres;
+            fase += caracteres;
+            fase -= fase >= ciclo_ ? ciclo_ : 0;
+            avance.saltos += hecho.breaks;
+            escritos += hecho.written;
+            i += hecho.read;
+            if (hecho.read == largo) {
+                continue;
+            }
+        }
+        // One line the long way, from `i` to its break.
         const std::size_t fin = siguienteSalto(texto, i);
         if (t != nullptr) {
             for (std::size_t j = i; j < fin;) {
@@ -213,13 +248,15 @@ std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino
             traducirEn(texto.substr(i, fin - i), salida, escritos);
         }
         i = fin;
-        if (fin == texto.size() || !esParCrLf(texto, fin)) {
+        const bool esSuyo =
+            fin < texto.size() && (crLf ? esParCrLf(texto, fin) : texto[fin] == '\n');
+        if (!esSuyo) {
             break;
         }
         salida[escritos++] = '\r';
         salida[escritos++] = '\n';
         ++avance.saltos;
-        i = fin + 2;
+        i = fin + (crLf ? 2 : 1);
     }
     if (t != nullptr) {
         fase_ = fase;
@@ -274,7 +311,7 @@ void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::
                 if (t.esInvalida(fase)) {
                     throw EClaveNoNumerica(clave_[fase % clave_.size()]);
                 }
-                r = static_cast<std::uint8_t>(c + t.delta[fase]);
+                r = static_cast<std::uint8_t>(c + *t.deltaDe(fase));
                 if (r < kPrimerDesplazado) {
                     anotarPerdido(traducidos_ + i);
                 }

@@ -75,6 +75,10 @@ public:
         std::size_t saltos = 0;
     };
     std::size_t TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance);
+    // The same for lines ended by lone LFs, each written with CR LF after
+    // it (room for `2 * texto.size()` bytes); stops right before the first
+    // CR.
+    std::size_t TraducirLineasLf(std::string_view texto, char* destino, TAvance& avance);
 
     // Where the run stands, to come back to within the same run (to go over
     // a line again character by character, say).
@@ -113,6 +117,7 @@ private:
     const Tabla& tabla();
     void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
     void traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos);
+    std::size_t traducirLineas(std::string_view texto, char* destino, TAvance& avance, bool crLf);
     // Shifts one block (at most a block's length) where the table has no
     // failing key character, moving `fase` on; `indice` is the block's first
     // character in the run.

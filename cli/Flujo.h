@@ -21,7 +21,7 @@ public:
 
     // `traductor` must have a run started; `escribir` gets the output in
     // pieces of up to `pieza` bytes (at least 64).
-    TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza = 1U << 20);
+    TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza = 1U << 18);
 
     // The next bytes of the text. Throws what the cipher throws.
     void Agregar(std::string_view trozo);

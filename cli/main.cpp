@@ -148,7 +148,7 @@ int traducir(const Opciones& o) {
     traductor.Iniciar(clave, o.modo);
     cli::TFlujo flujo(traductor, [&](std::string_view bytes) { salida.escribir(bytes); });
 
-    std::string trozo(1U << 20, '\0');
+    std::string trozo(1U << 18, '\0');
     for (;;) {
         std::size_t n = 0;
         if (archivo) {
