@@ -88,11 +88,11 @@ void TFlujo::Agregar(std::string_view trozo) {
         crPendiente_ = false;
         i = trozo[0] == '\n' ? 1 : 0;
     }
-    if (i < trozo.size() && trozo.size() <= salida_.size()) {
-        i = crLfDeUnaVez(trozo, i);
-        if (i == trozo.size()) {
-            return;
-        }
+    for (std::size_t hasta; i < trozo.size() && (hasta = deUnaVez(trozo, i)) != i;) {
+        i = hasta;
+    }
+    if (i == trozo.size()) {
+        return;
     }
     marcarSaltos(trozo, crs_, lfs_);
     while (i < trozo.size()) {
@@ -123,20 +123,32 @@ void TFlujo::Terminar() {
     vaciar();
 }
 
-// As much of the chunk from `desde` as is in the memo's own form (lines
-// ended by CR LF pairs) goes through the cipher in one call; returns where
-// that stopped.
-std::size_t TFlujo::crLfDeUnaVez(std::string_view trozo, std::size_t desde) {
-    const std::string_view texto = trozo.substr(desde);
-    if (salida_.size() - lleno_ < texto.size()) {
+// As much of the chunk from `desde` as has its lines ended one way, all by
+// CR LF pairs or all by lone LFs (as the first break says), goes through the
+// cipher in one call; returns where that stopped: where the other way starts,
+// at a lone CR, or where the output buffer is full.
+std::size_t TFlujo::deUnaVez(std::string_view trozo, std::size_t desde) {
+    std::size_t salto = desde;
+    while (salto < trozo.size() && trozo[salto] != '\r' && trozo[salto] != '\n') {
+        ++salto;
+    }
+    const bool crLf = salto == trozo.size() || trozo[salto] == '\r';
+    const char marca = crLf ? '\r' : '\n';
+    const std::size_t largoSalto = crLf ? 2 : 1;
+    const std::size_t factor = crLf ? 1 : 2; // an LF goes out as CR LF
+    if ((salida_.size() - lleno_) / factor <
+        std::min(trozo.size() - desde, salida_.size() / factor)) {
         vaciar();
     }
+    const std::string_view texto = trozo.substr(desde, (salida_.size() - lleno_) / factor);
     const TTraductor::TMarca inicio = traductor_.Marca();
     TTraductor::TAvance avance;
-    lleno_ += traductor_.TraducirLineasCrLf(texto, salida_.data() + lleno_, avance);
+    char* destino = salida_.data() + lleno_;
+    lleno_ += crLf ? traductor_.TraducirLineasCrLf(texto, destino, avance)
+                   : traductor_.TraducirLineasLf(texto, destino, avance);
     const std::string_view hecho = texto.substr(0, avance.leidos);
     if (!hecho.empty()) {
-        ultimoEsSalto_ = hecho.size() >= 2 && hecho.substr(hecho.size() - 2) == "\r\n";
+        ultimoEsSalto_ = hecho.back() == '\n';
     }
     if (lineaPerdido_ != 0) {
         return desde + hecho.size(); // lines and columns only serve to place the first loss
@@ -148,8 +160,8 @@ std::size_t TFlujo::crLfDeUnaVez(std::string_view trozo, std::size_t desde) {
         std::size_t linea = linea_;
         std::size_t columna = columna_;
         for (std::size_t i = 0; i <= hecho.size();) {
-            const std::size_t cr = hecho.find('\r', i);
-            const std::size_t fin = cr == std::string_view::npos ? hecho.size() : cr;
+            const std::size_t corte = hecho.find(marca, i);
+            const std::size_t fin = corte == std::string_view::npos ? hecho.size() : corte;
             if (primero < antes + (fin - i)) {
                 lineaPerdido_ = linea;
                 columnaPerdido_ = columna + (primero - antes);
@@ -158,15 +170,14 @@ std::size_t TFlujo::crLfDeUnaVez(std::string_view trozo, std::size_t desde) {
             antes += fin - i;
             ++linea;
             columna = 1;
-            i = fin + 2;
+            i = fin + largoSalto;
         }
     }
-    const std::size_t ultimoCr = hecho.rfind('\r');
     if (avance.saltos == 0) {
         columna_ += hecho.size();
     } else {
         linea_ += avance.saltos;
-        columna_ = 1 + hecho.size() - (ultimoCr + 2);
+        columna_ = 1 + hecho.size() - (hecho.rfind(marca) + largoSalto);
     }
     return desde + hecho.size();
 }

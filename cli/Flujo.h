@@ -39,7 +39,7 @@ private:
         bool conSalto;
     };
 
-    std::size_t crLfDeUnaVez(std::string_view trozo, std::size_t desde);
+    std::size_t deUnaVez(std::string_view trozo, std::size_t desde);
     void pieza(std::string_view segmento, bool conSalto);
     void procesarLote();
     void traducir(std::string_view segmento);

@@ -100,6 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     lector.Terminar();
     comprobar(flujo == guardado);
     comprobar(traductor.Perdidos() == ventana.Perdidos());
+    // And it places the first lost character on the memo's line and column.
+    std::size_t linea = 0;
+    std::size_t columna = 0;
+    if (std::size_t resto = ventana.PrimerPerdido(); resto != tarvex::TTraductor::npos) {
+        for (const std::string_view l : tarvex::plataforma::lineasDeMemo(texto)) {
+            ++linea;
+            if (resto < l.size()) {
+                columna = resto + 1;
+                break;
+            }
+            resto -= l.size();
+        }
+    }
+    comprobar(lector.lineaDelPrimerPerdido() == linea);
+    comprobar(lector.columnaDelPrimerPerdido() == columna);
 
     const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);
