@@ -236,7 +236,7 @@ avx2Group(__m256i c, unsigned lfs, const std::uint8_t* at, std::size_t step) {
         static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(r, _mm256_setzero_si256())))};
 }
 
-__attribute__((target("avx2,popcnt"))) unsigned lanesEqual(__m256i c, char value) {
+__attribute__((target("avx2"))) unsigned lanesEqual(__m256i c, char value) {
     return static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(c, _mm256_set1_epi8(value))));
 }

@@ -62,7 +62,7 @@ struct TTraductor::Tabla {
     TModo modoInicial;
     // Shift of phase j as a byte to add (mod 256) at delta[kAntes + j], for
     // j < ciclo + kBloque; 0 where the key character is not a digit. The
-    // CR LF kernel may read a little before phase 0.
+    // break kernels may read a little before phase 0.
     static constexpr std::size_t kAntes = detail::kBreakDeltaLead;
     std::vector<std::uint8_t> delta;
     // Non-digit key characters among phases [0, j); empty when the key is all
