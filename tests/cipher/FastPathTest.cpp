@@ -184,7 +184,7 @@ TEST_P(CipherManyLines, AtOnceEqualLineByLineUpToTheFirstOtherBreak) {
         // Sometimes a break of another kind after one of the lines: the call
         // stops right before it, as if the text ended there.
         const std::size_t conAjeno =
-            rng() % 3 == 0 && !lineas.empty() ? rng() % lineas.size() : ~0U;
+            rng() % 3 == 0 && !lineas.empty() ? rng() % lineas.size() : std::string::npos;
         std::string texto;
         std::size_t ajeno = std::string::npos;
         for (std::size_t n = 0; n < lineas.size(); ++n) {
