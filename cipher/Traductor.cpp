@@ -204,16 +204,13 @@ std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TA
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
     std::size_t escritos = 0;
     avance = {};
+    // With a key that can fail, line by line only, so that a failure comes
+    // exactly where a line-by-line run would have it.
     const bool puedeFallar = clave_.empty() || !tabla().invalidasAntes.empty();
     const Tabla* t = puedeFallar ? nullptr : &tabla();
     const detail::BreakKernel kernel =
         detail::bestBreakKernel(crLf ? detail::Breaks::crLf : detail::Breaks::lf);
     const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
-    // With an all-digit key nothing can fail: straight to the kernels, the
-    // state kept in locals until the end. Otherwise line by line, so that a
-    // failure comes exactly where a line-by-line run would have it.
-    std::size_t fase = fase_;
-    std::size_t traducidos = traducidos_;
     std::size_t i = 0;
     while (i < texto.size()) {
         if (t != nullptr) {
@@ -221,13 +218,13 @@ std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TA
             // line on its own: another break, a result of 0, or the first
             // lost character, which the line path places.
             const std::size_t largo = std::min(kBloque, texto.size() - i);
-            const detail::BreakRun hecho = kernel(entrada + i, largo, t->deltaDe(fase),
+            const detail::BreakRun hecho = kernel(entrada + i, largo, t->deltaDe(fase_),
                                                   salida + escritos, primerPerdido_ == npos);
             const std::size_t caracteres = hecho.read - (crLf ? 2 : 1) * hecho.breaks;
             perdidos_ += hecho.lost;
-            traducidos += caracteres;
-            fase += caracteres;
-            fase -= fase >= ciclo_ ? ciclo_ : 0;
+            traducidos_ += caracteres;
+            fase_ += caracteres;
+            fase_ -= fase_ >= ciclo_ ? ciclo_ : 0;
             avance.saltos += hecho.breaks;
             escritos += hecho.written;
             i += hecho.read;
@@ -237,16 +234,7 @@ std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TA
         }
         // One line the long way, from `i` to its break.
         const std::size_t fin = siguienteSalto(texto, i);
-        if (t != nullptr) {
-            for (std::size_t j = i; j < fin;) {
-                const std::size_t largo = std::min(kBloque, fin - j);
-                desplazarBloque(*t, entrada + j, largo, salida, escritos, fase, traducidos);
-                traducidos += largo;
-                j += largo;
-            }
-        } else {
-            traducirEn(texto.substr(i, fin - i), salida, escritos);
-        }
+        traducirEn(texto.substr(i, fin - i), salida, escritos);
         i = fin;
         const bool esSuyo =
             fin < texto.size() && (crLf ? esParCrLf(texto, fin) : texto[fin] == '\n');
@@ -257,10 +245,6 @@ std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TA
         salida[escritos++] = '\n';
         ++avance.saltos;
         i = fin + (crLf ? 2 : 1);
-    }
-    if (t != nullptr) {
-        fase_ = fase;
-        traducidos_ = traducidos;
     }
     avance.leidos = i;
     return escritos;
