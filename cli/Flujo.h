@@ -7,11 +7,9 @@
 #include "Traductor.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarvex::cli {
 
@@ -34,15 +32,7 @@ public:
     std::size_t columnaDelPrimerPerdido() const noexcept { return columnaPerdido_; }
 
 private:
-    struct Pieza {
-        std::size_t largo;
-        bool conSalto;
-    };
-
     std::size_t deUnaVez(std::string_view trozo, std::size_t desde);
-    void pieza(std::string_view segmento, bool conSalto);
-    void procesarLote();
-    void traducir(std::string_view segmento);
     void poner(std::string_view bytes);
     void vaciar();
 
@@ -50,15 +40,9 @@ private:
     Escritor escribir_;
     std::string salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
-    std::vector<std::uint64_t> crs_; // where the CRs of a chunk are
-    std::vector<std::uint64_t> lfs_; // and its LFs
-    std::size_t maximoDeLote_;       // no more than fits in `salida_`
-    std::string lote_;               // lines gathered without their breaks
-    std::vector<Pieza> piezas_;      // how `lote_` splits into lines
-    std::string traducido_;          // `lote_` through the cipher
-    bool cortado_ = false;           // a byte 0 ended the text
-    bool crPendiente_ = false;       // the last chunk ended in a CR
-    bool ultimoEsSalto_ = true;      // nothing yet, or a break last
+    bool cortado_ = false;      // a byte 0 ended the text
+    bool crPendiente_ = false;  // the last chunk ended in a CR
+    bool ultimoEsSalto_ = true; // nothing yet, or a break last
     std::size_t linea_ = 1;
     std::size_t columna_ = 1;
     std::size_t lineaPerdido_ = 0;

@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     tarvex::TTraductor traductor;
     traductor.Iniciar(clave, tarvex::TModo::moSuma);
     std::string flujo;
-    // Small buffers, so that batches and output pieces fill up and empty
-    // often.
+    // Small chunks and a small output buffer, so that lines and breaks
+    // straddle both often.
     const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
     tarvex::cli::TFlujo lector(
         traductor, [&](std::string_view b) { flujo.append(b); }, 64 + paso);
