@@ -2,8 +2,6 @@
 
 #include "Archivos.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,17 +15,7 @@ namespace {
 std::string primeraLinea(int descriptor) {
     std::string linea;
     char c = 0;
-    for (;;) {
-        const ssize_t n = ::read(descriptor, &c, 1);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw plataforma::EInOutError::DelSistema(errno);
-        }
-        if (n == 0 || c == '\n') {
-            break;
-        }
+    while (plataforma::LeerDe(descriptor, &c, 1) != 0 && c != '\n') {
         linea.push_back(c);
     }
     if (!linea.empty() && linea.back() == '\r') {

@@ -150,19 +150,9 @@ int traducir(const Opciones& o) {
 
     std::string trozo(1U << 18, '\0');
     for (;;) {
-        std::size_t n = 0;
-        if (archivo) {
-            n = archivo->Leer(trozo.data(), trozo.size());
-        } else {
-            const ssize_t leidos = ::read(STDIN_FILENO, trozo.data(), trozo.size());
-            if (leidos < 0 && errno == EINTR) {
-                continue;
-            }
-            if (leidos < 0) {
-                throw plataforma::EInOutError::DelSistema(errno);
-            }
-            n = static_cast<std::size_t>(leidos);
-        }
+        const std::size_t n = archivo
+                                  ? archivo->Leer(trozo.data(), trozo.size())
+                                  : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
         if (n == 0) {
             break;
         }

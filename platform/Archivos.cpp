@@ -105,24 +105,22 @@ std::string TArchivoDeTexto::LeerTodo() {
         if (leidos == bytes.size()) {
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t n = ::read(descriptor_, bytes.data() + leidos, bytes.size() - leidos);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw EInOutError::DelSistema(errno);
-        }
+        const std::size_t n = Leer(bytes.data() + leidos, bytes.size() - leidos);
         if (n == 0) {
             bytes.resize(leidos);
             return bytes;
         }
-        leidos += static_cast<std::size_t>(n);
+        leidos += n;
     }
 }
 
 std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
+    return LeerDe(descriptor_, destino, cuanto);
+}
+
+std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {
     for (;;) {
-        const ssize_t n = ::read(descriptor_, destino, cuanto);
+        const ssize_t n = ::read(descriptor, destino, cuanto);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }

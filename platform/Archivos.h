@@ -34,6 +34,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The next bytes of an open descriptor, at most `cuanto`; 0 at its end.
+// Throws EInOutError on a read error.
+std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
+
 // A file opened for reading for the length of one command.
 class TArchivoDeTexto {
 public:
