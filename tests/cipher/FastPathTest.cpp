@@ -60,6 +60,15 @@ std::string lineaAlAzar(std::mt19937& rng) {
     return linea;
 }
 
+// Where the run stands once it is over, into `r`.
+void anotarEstado(const TTraductor& t, Resultado& r) {
+    r.posicion = t.PosicionClave();
+    r.modo = t.ModoActual();
+    r.traducidos = t.Traducidos();
+    r.perdidos = t.Perdidos();
+    r.primerPerdido = t.PrimerPerdido();
+}
+
 template <typename Traducir>
 Resultado traducir(const std::string& clave, TModo modo, const std::vector<std::string>& lineas,
                    Traducir traducirLinea) {
@@ -74,11 +83,7 @@ Resultado traducir(const std::string& clave, TModo modo, const std::vector<std::
     } catch (const EClaveNoNumerica& e) {
         r.error = e.what();
     }
-    r.posicion = t.PosicionClave();
-    r.modo = t.ModoActual();
-    r.traducidos = t.Traducidos();
-    r.perdidos = t.Perdidos();
-    r.primerPerdido = t.PrimerPerdido();
+    anotarEstado(t, r);
     return r;
 }
 
@@ -225,11 +230,7 @@ TEST_P(CipherManyLines, AtOnceEqualLineByLineUpToTheFirstOtherBreak) {
         } catch (const EClaveNoNumerica& e) {
             r.error = e.what();
         }
-        r.posicion = t.PosicionClave();
-        r.modo = t.ModoActual();
-        r.traducidos = t.Traducidos();
-        r.perdidos = t.Perdidos();
-        r.primerPerdido = t.PrimerPerdido();
+        anotarEstado(t, r);
         r.salida = porLineas.salida; // compared on its own below
         if (!r.error) {
             // The line-by-line result has "\n" after every line.
