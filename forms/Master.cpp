@@ -289,24 +289,23 @@ QString TForm1::archivoSoltado(const QMimeData* datos) {
 }
 
 void TForm1::GuardarArchivo1Click() {
-    if (!SaveDialog1.Execute(this)) {
-        return;
-    }
-    SaveDialog1.Title = kTituloGuardar;
-    guardar(SaveDialog1.FileName, ui->Memo1->Text());
+    guardar(QString(), *ui->Memo1);
 }
 
 void TForm1::GuardarArchivoCodificado1Click() {
+    guardar(QStringLiteral(".cod"), *ui->Memo2);
+}
+
+// Saves the memo's text under the name chosen in the save dialog plus
+// `sufijo`. Asks before replacing a file, and replaces it only once all of
+// the new text is written.
+void TForm1::guardar(const QString& sufijo, const plataforma::TMemo& memo) {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
     SaveDialog1.Title = kTituloGuardar;
-    guardar(SaveDialog1.FileName + QStringLiteral(".cod"), ui->Memo2->Text());
-}
-
-// Asks before replacing a file, and replaces it only once all of the new
-// text is written.
-void TForm1::guardar(const QString& nombre, const std::string& texto) {
+    const QString nombre = SaveDialog1.FileName + sufijo;
+    const std::string& texto = memo.Text();
     if (QFileInfo::exists(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),

@@ -22,6 +22,9 @@ class TForm1;
 
 namespace tarvex {
 
+namespace plataforma {
+class TMemo;
+}
 class TForm2;
 
 class TForm1 : public QMainWindow {
@@ -69,7 +72,7 @@ private:
     // The run proper; returns what it means for translating back.
     std::string traducirLineas();
     void repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado);
-    void guardar(const QString& nombre, const std::string& texto);
+    void guardar(const QString& sufijo, const plataforma::TMemo& memo);
     void abrir(const QString& nombre);
     // The one local file that a drag carries, or nothing.
     static QString archivoSoltado(const QMimeData* datos);
