@@ -1,5 +1,7 @@
 #include "Titulo.h"
 
+#include <algorithm>
+
 namespace tarvex {
 
 QString tituloDeAplicacion(const QString& rutaEjecutable) {
