@@ -90,25 +90,24 @@ BENCHMARK(TraducirLineaEnBuffer)
     ->Arg(64)
     ->Unit(benchmark::kMillisecond);
 
-// Whole texts in one call, breaks and all, as the command-line tool hands
-// its chunks over: CR LF lines, or LF lines that gain a CR each.
-void TraducirLineas(benchmark::State& state) {
+// Whole texts in one call, breaks and all, as the window and the
+// command-line tool hand them over: CR LF lines, or LF lines that gain a CR
+// each.
+void TraducirTexto(benchmark::State& state) {
     static const std::string conLf = tarvex::bench::textoEspanol(kTamano, "\n");
     const bool soloLf = state.range(0) != 0;
     const std::string& bytes = soloLf ? conLf : texto().bytes;
     tarvex::TTraductor traductor;
-    std::string salida(2 * bytes.size(), '\0');
+    std::string salida(2 * bytes.size() + 2, '\0');
     for (auto _ : state) {
         traductor.Iniciar(claveDe(5), tarvex::TModo::moResta);
-        tarvex::TTraductor::TAvance avance;
-        benchmark::DoNotOptimize(soloLf
-                                     ? traductor.TraducirLineasLf(bytes, salida.data(), avance)
-                                     : traductor.TraducirLineasCrLf(bytes, salida.data(), avance));
+        const auto hecho = traductor.TraducirTrozo(bytes, salida.data(), salida.size());
+        benchmark::DoNotOptimize(traductor.TerminarTexto(salida.data() + hecho.escritos));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(TraducirLineas)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TraducirTexto)->ArgName("lf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void Memcpy(benchmark::State& state) {
     const Texto& t = texto();

@@ -1,19 +1,14 @@
 #include "Traductor.h"
 
-#include "ShiftKernel.h"
+#include "Nucleos.h"
 
 #include <algorithm>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tarvex {
 namespace {
 
-constexpr std::uint8_t kPrimerDesplazado = 33; // "!": lower codes pass unchanged
-// Bytes handed to the kernel at a time; the delta table runs this far past
+// Bytes handed to a kernel at a time; the delta table runs this far past
 // one period so that a block never has to wrap around it.
 constexpr std::size_t kBloque = 4096;
 
@@ -21,32 +16,8 @@ bool esDigito(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-// The next CR or LF at or after `desde`, or the end. Lines are short: a
-// search inline, sixteen bytes at a time, beats a call per line.
-[[gnu::always_inline]] inline std::size_t siguienteSalto(std::string_view texto,
-                                                         std::size_t desde) noexcept {
-    std::size_t i = desde;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= texto.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
-        const auto bits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        if (bits != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(bits));
-        }
-    }
-#endif
-    while (i < texto.size() && texto[i] != '\r' && texto[i] != '\n') {
-        ++i;
-    }
-    return i;
-}
-
-// Whether the break at `en` is a CR LF pair.
-bool esParCrLf(std::string_view texto, std::size_t en) noexcept {
-    return texto[en] == '\r' && en + 1 < texto.size() && texto[en + 1] == '\n';
+bool esSalto(std::uint8_t c) noexcept {
+    return c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -55,7 +26,7 @@ EClaveNoNumerica::EClaveNoNumerica(char caracterClave)
     : std::runtime_error("'" + std::string(1, caracterClave) + "' is not a valid integer value"),
       caracter_(caracterClave) {}
 
-// The shift of every phase of a cycle, laid out so that the kernel can read
+// The shift of every phase of a cycle, laid out so that a kernel can read
 // the deltas of a whole block from any phase without wrapping around.
 struct TTraductor::Tabla {
     std::string clave;
@@ -63,7 +34,7 @@ struct TTraductor::Tabla {
     // Shift of phase j as a byte to add (mod 256) at delta[kAntes + j], for
     // j < ciclo + kBloque; 0 where the key character is not a digit. The
     // break kernels may read a little before phase 0.
-    static constexpr std::size_t kAntes = detail::kBreakDeltaLead;
+    static constexpr std::size_t kAntes = detail::kAdelantoDelta;
     std::vector<std::uint8_t> delta;
     // Non-digit key characters among phases [0, j); empty when the key is all
     // digits, which is the case that matters for speed.
@@ -88,13 +59,14 @@ struct TTraductor::Tabla {
     }
 
     const std::uint8_t* deltaDe(std::size_t fase) const noexcept { return &delta[kAntes + fase]; }
+    bool puedeFallar() const noexcept { return !invalidasAntes.empty(); }
     bool invalidaEntre(std::size_t desde, std::size_t hasta) const noexcept {
-        return !invalidasAntes.empty() && invalidasAntes[hasta] != invalidasAntes[desde];
+        return puedeFallar() && invalidasAntes[hasta] != invalidasAntes[desde];
     }
     bool esInvalida(std::size_t fase) const noexcept { return invalidaEntre(fase, fase + 1); }
 };
 
-TTraductor::TTraductor() = default;
+TTraductor::TTraductor() : nucleos_(&detail::nucleos()) {}
 TTraductor::~TTraductor() = default;
 TTraductor::TTraductor(TTraductor&&) noexcept = default;
 TTraductor& TTraductor::operator=(TTraductor&&) noexcept = default;
@@ -107,11 +79,16 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
     clave_ = std::move(clave);
     modoInicial_ = modoInicial;
     fase_ = 0;
-    traducidos_ = 0;
-    perdidos_ = 0;
-    primerPerdido_ = npos;
     const std::size_t periodo = clave_.size() % 2 == 0 ? clave_.size() : 2 * clave_.size();
     ciclo_ = periodo * ((kBloque + periodo - 1) / periodo);
+    informe_ = {};
+    linea_ = 1;
+    columna_ = 0;
+    dados_ = 0;
+    inicioDeLinea_ = 0;
+    crPendiente_ = false;
+    ultimoEsSalto_ = true;
+    saltosCrLf_ = true;
 }
 
 std::size_t TTraductor::PosicionClave() const noexcept {
@@ -122,28 +99,6 @@ TModo TTraductor::ModoActual() const noexcept {
     return fase_ % 2 == 0 ? modoInicial_ : otroModo(modoInicial_);
 }
 
-std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
-    std::uint8_t r = c;
-    if (c >= kPrimerDesplazado) {
-        if (clave_.empty()) {
-            throw std::logic_error("TTraductor used before Iniciar");
-        }
-        const char caracter = clave_[PosicionClave() - 1];
-        if (!esDigito(caracter)) {
-            throw EClaveNoNumerica(caracter);
-        }
-        const int d = caracter - '0';
-        const int valor = ModoActual() == TModo::moResta ? c - d : c + d;
-        r = static_cast<std::uint8_t>(valor & 0xFF);
-        if (r < kPrimerDesplazado) {
-            anotarPerdido(traducidos_);
-        }
-    }
-    avanzar();
-    ++traducidos_;
-    return r;
-}
-
 const TTraductor::Tabla& TTraductor::tabla() {
     if (!tablaVigente_) {
         tabla_ = std::make_unique<Tabla>(clave_, modoInicial_, ciclo_);
@@ -152,10 +107,66 @@ const TTraductor::Tabla& TTraductor::tabla() {
     return *tabla_;
 }
 
-void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
-    if (linea.empty()) {
-        return;
+void TTraductor::anotar(std::uint8_t c, std::uint8_t r, std::size_t columna) noexcept {
+    if (informe_.quitado || (r != kQuitado && !(seDesplaza(c) && esPerdido(r)))) {
+        return; // it comes back, or after a quitado nothing does anyway
     }
+    const TPosicion aqui{linea_, columna};
+    if (!informe_.primerPerdido) {
+        informe_.primerPerdido = aqui;
+    }
+    if (r == kQuitado) {
+        informe_.quitado = aqui;
+    } else {
+        ++informe_.perdidos;
+    }
+}
+
+void TTraductor::buscarBajado(const std::uint8_t* texto, std::size_t largo) noexcept {
+    std::size_t fase = fase_; // only its parity matters here
+    for (std::size_t k = 0; k < largo; ++k) {
+        if (esSalto(texto[k])) {
+            continue;
+        }
+        if (seDesplaza(texto[k]) && restaEn(fase)) {
+            informe_.bajado = true;
+            return;
+        }
+        ++fase;
+    }
+}
+
+void TTraductor::saltoDeLinea(std::size_t inicioDeLaSiguiente) noexcept {
+    ++linea_;
+    columna_ = 0;
+    inicioDeLinea_ = inicioDeLaSiguiente;
+}
+
+std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
+    std::uint8_t r = c;
+    if (seDesplaza(c)) {
+        if (clave_.empty()) {
+            throw std::logic_error("TTraductor used before Iniciar");
+        }
+        const char caracter = clave_[PosicionClave() - 1];
+        if (!esDigito(caracter)) {
+            informe_.fallo = PosicionActual();
+            informe_.inicioDeLineaDelFallo = inicioDeLinea_;
+            throw EClaveNoNumerica(caracter);
+        }
+        const int d = caracter - '0';
+        const bool baja = ModoActual() == TModo::moResta;
+        r = static_cast<std::uint8_t>((baja ? c - d : c + d) & 0xFF);
+        informe_.bajado = informe_.bajado || baja;
+    }
+    anotar(c, r, columna_ + 1);
+    avanzar(1);
+    ++columna_;
+    ++informe_.traducidos;
+    return r;
+}
+
+void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     const std::size_t inicio = salida.size();
     salida.resize(inicio + linea.size());
     // Whatever way this ends, `salida` keeps exactly what was translated.
@@ -169,165 +180,238 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
             }
         }
     } recorte{salida, inicio};
-    traducirEn(linea, reinterpret_cast<std::uint8_t*>(salida.data() + inicio), recorte.escritos);
+    traducirTramo(reinterpret_cast<const std::uint8_t*>(linea.data()), linea.size(),
+                  reinterpret_cast<std::uint8_t*>(salida.data() + inicio), recorte.escritos);
+    saltoDeLinea(dados_);
 }
 
 std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
     std::size_t escritos = 0;
-    traducirEn(linea, reinterpret_cast<std::uint8_t*>(destino), escritos);
+    traducirTramo(reinterpret_cast<const std::uint8_t*>(linea.data()), linea.size(),
+                  reinterpret_cast<std::uint8_t*>(destino), escritos);
+    saltoDeLinea(dados_);
     return escritos;
 }
 
-void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
-                                 std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
-                                 std::size_t indice) {
-    std::size_t perdidos = 0;
-    escritos +=
-        detail::bestShiftKernel()(entrada, largo, t.deltaDe(fase), destino + escritos, &perdidos);
-    if (perdidos != 0) {
-        anotarPerdidos(perdidos, entrada, largo, t.deltaDe(fase), indice);
+void TTraductor::TraducirTexto(std::string_view texto, std::string& salida) {
+    // Room for a text of CR LF breaks and its final break; lone CRs and LFs
+    // take one more byte each, and the room grows when they need it.
+    struct Recorte {
+        std::string& salida;
+        std::size_t escritos;
+        ~Recorte() { salida.resize(escritos); }
+    } recorte{salida, salida.size()};
+    std::size_t& escritos = recorte.escritos;
+    salida.resize(escritos + texto.size() + 2);
+    for (std::size_t i = 0;;) {
+        const TAvance a =
+            TraducirTrozo(texto.substr(i), salida.data() + escritos, salida.size() - escritos);
+        i += a.leidos;
+        escritos += a.escritos;
+        if (i == texto.size()) {
+            break;
+        }
+        salida.resize(salida.size() + texto.size() - i + 2);
     }
-    fase += largo;
-    fase -= fase >= ciclo_ ? ciclo_ : 0;
+    salida.resize(std::max(salida.size(), escritos + 2));
+    escritos += TerminarTexto(salida.data() + escritos);
 }
 
-std::size_t TTraductor::TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance) {
-    return traducirLineas(texto, destino, avance, true);
-}
-
-std::size_t TTraductor::TraducirLineasLf(std::string_view texto, char* destino, TAvance& avance) {
-    return traducirLineas(texto, destino, avance, false);
-}
-
-std::size_t TTraductor::traducirLineas(std::string_view texto, char* destino, TAvance& avance,
-                                       bool crLf) {
+TTraductor::TAvance TTraductor::TraducirTrozo(std::string_view trozo, char* destino,
+                                              std::size_t capacidad) {
+    const auto* entrada = reinterpret_cast<const std::uint8_t*>(trozo.data());
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
-    std::size_t escritos = 0;
-    avance = {};
-    // With a key that can fail, line by line only, so that a failure comes
-    // exactly where a line-by-line run would have it.
-    const bool puedeFallar = clave_.empty() || !tabla().invalidasAntes.empty();
-    const Tabla* t = puedeFallar ? nullptr : &tabla();
-    const detail::BreakKernel kernel =
-        detail::bestBreakKernel(crLf ? detail::Breaks::crLf : detail::Breaks::lf);
-    const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
+    const std::size_t largo = trozo.size();
     std::size_t i = 0;
-    while (i < texto.size()) {
-        if (t != nullptr) {
+    std::size_t escritos = 0;
+    if (crPendiente_ && largo != 0) {
+        // The CR that ended the last chunk went out as a break already.
+        crPendiente_ = false;
+        if (entrada[0] == '\n') {
+            i = 1;
+            inicioDeLinea_ = dados_ + 1;
+        }
+    }
+    // A key that can fail goes line by line only, so that a failure comes
+    // exactly where a line-by-line run would have it.
+    const Tabla* rapida = clave_.empty() || tabla().puedeFallar() ? nullptr : &tabla();
+    while (i < largo) {
+        const std::size_t sitio = capacidad - escritos;
+        const std::uint8_t c = entrada[i];
+        if (esSalto(c)) {
+            if (sitio < 2) {
+                break;
+            }
+            std::size_t largoDelSalto = 1;
+            if (c == '\r' && i + 1 < largo) {
+                largoDelSalto = entrada[i + 1] == '\n' ? 2 : 1;
+            } else if (c == '\r') {
+                crPendiente_ = true; // its LF may start the next chunk
+            }
+            saltosCrLf_ = largoDelSalto == 2;
+            salida[escritos++] = '\r';
+            salida[escritos++] = '\n';
+            i += largoDelSalto;
+            saltoDeLinea(dados_ + i);
+            ultimoEsSalto_ = true;
+            continue;
+        }
+        if (sitio == 0) {
+            break;
+        }
+        if (rapida != nullptr) {
             // A block at a time, breaks and all, until something needs its
-            // line on its own: another break, a result of 0, or the first
-            // lost character, which the line path places.
-            const std::size_t largo = std::min(kBloque, texto.size() - i);
-            const detail::BreakRun hecho = kernel(entrada + i, largo, t->deltaDe(fase_),
-                                                  salida + escritos, primerPerdido_ == npos);
-            const std::size_t caracteres = hecho.read - (crLf ? 2 : 1) * hecho.breaks;
-            perdidos_ += hecho.lost;
-            traducidos_ += caracteres;
-            fase_ += caracteres;
-            fase_ -= fase_ >= ciclo_ ? ciclo_ : 0;
-            avance.saltos += hecho.breaks;
-            escritos += hecho.written;
-            i += hecho.read;
-            if (hecho.read == largo) {
+            // line on its own: another break, a quitado, or the first
+            // perdido, which the line path places.
+            const std::size_t bloque =
+                std::min({kBloque, largo - i, saltosCrLf_ ? sitio : sitio / 2});
+            const std::size_t leidos = deUnaVez(*rapida, entrada, i, bloque, salida, escritos);
+            i += leidos;
+            if (bloque != 0 && leidos == bloque) {
+                continue;
+            }
+            if (i == largo || esSalto(entrada[i])) {
                 continue;
             }
         }
-        // One line the long way, from `i` to its break.
-        const std::size_t fin = siguienteSalto(texto, i);
-        traducirEn(texto.substr(i, fin - i), salida, escritos);
-        i = fin;
-        const bool esSuyo =
-            fin < texto.size() && (crLf ? esParCrLf(texto, fin) : texto[fin] == '\n');
-        if (!esSuyo) {
+        // One line the long way, from `i` to its break, as far as there is
+        // room.
+        const std::size_t fin = i + nucleos_->buscarSalto(entrada + i, largo - i);
+        const std::size_t tramo = std::min(fin - i, capacidad - escritos);
+        if (tramo == 0) {
             break;
         }
-        salida[escritos++] = '\r';
-        salida[escritos++] = '\n';
-        ++avance.saltos;
-        i = fin + (crLf ? 2 : 1);
+        ultimoEsSalto_ = false;
+        traducirTramo(entrada + i, tramo, salida, escritos);
+        i += tramo;
     }
-    avance.leidos = i;
-    return escritos;
+    dados_ += i;
+    return {i, escritos};
 }
 
-void TTraductor::traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos) {
+std::size_t TTraductor::deUnaVez(const Tabla& t, const std::uint8_t* entrada, std::size_t desde,
+                                 std::size_t largo, std::uint8_t* salida, std::size_t& escritos) {
+    const std::uint8_t* texto = entrada + desde;
+    if (!informe_.bajado) {
+        buscarBajado(texto, largo);
+    }
+    const detail::Saltos nucleo = saltosCrLf_ ? nucleos_->crLf : nucleos_->lf;
+    const detail::TTramo hecho =
+        nucleo(texto, largo, t.deltaDe(fase_), salida + escritos, !informe_.primerPerdido);
+    if (hecho.leidos == 0) {
+        return 0;
+    }
+    const std::size_t caracteres = hecho.leidos - (saltosCrLf_ ? 2 : 1) * hecho.saltos;
+    if (!informe_.quitado) {
+        informe_.perdidos += hecho.perdidos; // no quitado among them: each is lost alone
+    }
+    informe_.traducidos += caracteres;
+    avanzar(caracteres);
+    escritos += hecho.escritos;
+    if (hecho.saltos == 0) {
+        columna_ += hecho.leidos;
+    } else {
+        std::size_t trasElUltimo = hecho.leidos;
+        while (texto[trasElUltimo - 1] != '\n') {
+            --trasElUltimo;
+        }
+        linea_ += hecho.saltos;
+        columna_ = hecho.leidos - trasElUltimo;
+        inicioDeLinea_ = dados_ + desde + trasElUltimo;
+    }
+    ultimoEsSalto_ = texto[hecho.leidos - 1] == '\n';
+    return hecho.leidos;
+}
+
+std::size_t TTraductor::TerminarTexto(char* destino) {
+    crPendiente_ = false;
+    if (ultimoEsSalto_) {
+        return 0;
+    }
+    destino[0] = '\r';
+    destino[1] = '\n';
+    ultimoEsSalto_ = true;
+    saltoDeLinea(dados_);
+    return 2;
+}
+
+void TTraductor::traducirTramo(const std::uint8_t* entrada, std::size_t largo,
+                               std::uint8_t* destino, std::size_t& escritos) {
     if (clave_.empty()) {
         // No run yet: the reference path says what happens (blanks pass,
         // anything else is a usage fault).
-        for (const char c : linea) {
-            const std::uint8_t r = TraducirCaracter(static_cast<std::uint8_t>(c));
+        for (std::size_t i = 0; i < largo; ++i) {
+            const std::uint8_t r = TraducirCaracter(entrada[i]);
             destino[escritos] = r;
-            escritos += r != 0 ? 1 : 0;
+            escritos += r != kQuitado ? 1 : 0;
         }
         return;
     }
-
     const Tabla& t = tabla();
-    const auto* entrada = reinterpret_cast<const std::uint8_t*>(linea.data());
-    // Whatever way this ends, the state stands at the next character to
-    // translate.
-    struct Cierre {
-        std::size_t& faseFinal;
-        std::size_t& traducidos;
-        std::size_t fase;
-        std::size_t leidos = 0;
-        ~Cierre() {
-            faseFinal = fase;
-            traducidos += leidos;
-        }
-    } cierre{fase_, traducidos_, fase_};
-
-    std::size_t& fase = cierre.fase;
-    for (std::size_t i = 0; i < linea.size();) {
-        const std::size_t largo = std::min(kBloque, linea.size() - i);
-        if (!t.invalidaEntre(fase, fase + largo)) {
-            desplazarBloque(t, entrada + i, largo, destino, escritos, fase, traducidos_ + i);
-            i += largo;
-            cierre.leidos = i;
-            continue;
-        }
-        // A non-digit key character falls in this block: go byte by byte so
-        // that it fails exactly where the reference path would.
-        for (const std::size_t fin = i + largo; i < fin; ++i) {
-            const std::uint8_t c = entrada[i];
-            std::uint8_t r = c;
-            if (c >= kPrimerDesplazado) {
-                if (t.esInvalida(fase)) {
-                    throw EClaveNoNumerica(clave_[fase % clave_.size()]);
-                }
-                r = static_cast<std::uint8_t>(c + *t.deltaDe(fase));
-                if (r < kPrimerDesplazado) {
-                    anotarPerdido(traducidos_ + i);
-                }
+    for (std::size_t i = 0; i < largo;) {
+        const std::size_t bloque = std::min(kBloque, largo - i);
+        if (t.invalidaEntre(fase_, fase_ + bloque)) {
+            traducirTramoConFallos(t, entrada + i, bloque, destino, escritos);
+        } else {
+            if (!informe_.bajado) {
+                buscarBajado(entrada + i, bloque);
             }
-            destino[escritos] = r;
-            escritos += r != 0 ? 1 : 0;
-            fase = fase + 1 == ciclo_ ? 0 : fase + 1;
-            cierre.leidos = i + 1;
+            desplazarBloque(t, entrada + i, bloque, destino, escritos);
         }
+        i += bloque;
     }
 }
 
-void TTraductor::anotarPerdido(std::size_t indice) noexcept {
-    ++perdidos_;
-    if (primerPerdido_ == npos) {
-        primerPerdido_ = indice;
+void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+                                 std::uint8_t* destino, std::size_t& escritos) {
+    const std::uint8_t* delta = t.deltaDe(fase_);
+    std::size_t perdidos = 0;
+    const std::size_t hechos =
+        nucleos_->desplazar(entrada, largo, delta, destino + escritos, &perdidos);
+    escritos += hechos;
+    // A quitado may also be a byte 0 of the text, which is not shifted.
+    if ((perdidos != 0 || hechos != largo) && !informe_.quitado) {
+        if (!informe_.primerPerdido || hechos != largo) {
+            // Something to place: once or twice a run, character by
+            // character.
+            for (std::size_t k = 0; k < largo; ++k) {
+                const std::uint8_t c = entrada[k];
+                anotar(c, seDesplaza(c) ? static_cast<std::uint8_t>(c + delta[k]) : c,
+                       columna_ + k + 1);
+            }
+        } else {
+            informe_.perdidos += perdidos;
+        }
     }
+    columna_ += largo;
+    informe_.traducidos += largo;
+    avanzar(largo);
 }
 
-void TTraductor::anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
-                                const std::uint8_t* delta, std::size_t indice) noexcept {
-    perdidos_ += cuantos;
-    if (primerPerdido_ != npos) {
-        return;
-    }
-    // The kernel only counts; find the first one once per run.
-    for (std::size_t k = 0; k < largo; ++k) {
-        if (bloque[k] >= kPrimerDesplazado &&
-            static_cast<std::uint8_t>(bloque[k] + delta[k]) < kPrimerDesplazado) {
-            primerPerdido_ = indice + k;
-            return;
+// A non-digit key character falls in this block: byte by byte, so that it
+// fails exactly where the reference path would, with the state standing
+// at the failing character.
+void TTraductor::traducirTramoConFallos(const Tabla& t, const std::uint8_t* entrada,
+                                        std::size_t largo, std::uint8_t* destino,
+                                        std::size_t& escritos) {
+    for (std::size_t i = 0; i < largo; ++i) {
+        const std::uint8_t c = entrada[i];
+        std::uint8_t r = c;
+        if (seDesplaza(c)) {
+            if (t.esInvalida(fase_)) {
+                informe_.fallo = PosicionActual();
+                informe_.inicioDeLineaDelFallo = inicioDeLinea_;
+                throw EClaveNoNumerica(clave_[fase_ % clave_.size()]);
+            }
+            informe_.bajado = informe_.bajado || restaEn(fase_);
+            r = static_cast<std::uint8_t>(c + *t.deltaDe(fase_));
         }
+        anotar(c, r, columna_ + 1);
+        destino[escritos] = r;
+        escritos += r != kQuitado ? 1 : 0;
+        avanzar(1);
+        ++columna_;
+        ++informe_.traducidos;
     }
 }
 

@@ -12,6 +12,25 @@
 
 namespace tarvex {
 
+// The rule, for every part of the program that needs to know it.
+//
+// Codes from 33 ("!") up are shifted by the key digit; lower codes (control
+// codes, tab, blank) pass unchanged and still take their key position.
+inline constexpr std::uint8_t kPrimerDesplazado = 33;
+constexpr bool seDesplaza(std::uint8_t c) noexcept {
+    return c >= kPrimerDesplazado;
+}
+// A shifted character whose result falls below 33 is lost ("perdido"): on
+// the way back the result passes unchanged, so that character alone does
+// not come back.
+constexpr bool esPerdido(std::uint8_t resultado) noexcept {
+    return resultado < kPrimerDesplazado;
+}
+// A result of 0 (a shifted one, or a byte 0 of the text) is left out of the
+// translated line ("quitado"). It took a key position and a flip that the
+// way back no longer sees, so nothing after it in the run comes back.
+inline constexpr std::uint8_t kQuitado = 0;
+
 // The operation applied to the next character of a run.
 enum class TModo : std::uint8_t {
     moResta, // subtract the key digit; mode "(1)" starts with it
@@ -32,6 +51,44 @@ public:
 private:
     char caracter_;
 };
+
+// A place in a text: line and column, both from 1, the column counting the
+// bytes of its line. {0, 0} is nowhere.
+struct TPosicion {
+    std::size_t linea = 0;
+    std::size_t columna = 0;
+
+    explicit operator bool() const noexcept { return linea != 0; }
+    bool operator==(const TPosicion&) const = default;
+};
+
+// What a run has done so far, as every front end reports it.
+struct TInforme {
+    // Characters translated (line breaks are not characters).
+    std::size_t traducidos = 0;
+    // Whether some character was lowered: one of code 33 or more met in
+    // mode moResta.
+    bool bajado = false;
+    // Characters lost alone before the first quitado (or in the whole run
+    // when there is none).
+    std::size_t perdidos = 0;
+    // The first character that will not come back, lost or quitado.
+    TPosicion primerPerdido;
+    // The first result of 0 left out; nothing after it comes back.
+    TPosicion quitado;
+    // On a key failure, the character it stopped at, and where its line
+    // begins among all the bytes the run's text calls were given.
+    TPosicion fallo;
+    std::size_t inicioDeLineaDelFallo = 0;
+
+    // Translated back with the same key and the other mode, the text comes
+    // back exactly (line breaks as CR LF).
+    bool vuelve() const noexcept { return !primerPerdido; }
+};
+
+namespace detail {
+struct TNucleos;
+}
 
 // The engine with the state of one run. The state lives across lines: a
 // line starts at the key position and mode where the previous one ended,
@@ -55,56 +112,39 @@ public:
     std::uint8_t TraducirCaracter(std::uint8_t c);
 
     // Translates `linea` and appends the results to `salida`, leaving out
-    // results of 0 (which still consume their key position and flip). On a
+    // quitados (which still consume their key position and flip). On a
     // failure at the k-th character `salida` holds the results of the first
     // k-1 and the state stands at the failing character. `linea` must not
-    // point into `salida`.
+    // point into `salida`. For the report each call is one line.
     void TraducirLinea(std::string_view linea, std::string& salida);
     // The same into `destino`, which has room for `linea.size()` bytes;
     // returns how many it wrote. After a failure what `destino` holds is of
     // no use.
     std::size_t TraducirLinea(std::string_view linea, char* destino);
-    // Many lines at once, as long as they are ended by CR LF pairs: writes
-    // into `destino` (room for `texto.size()` bytes) what translating them
-    // line by line and joining the results with CR LF gives, and returns its
-    // length. Stops at the end or right before the first CR or LF that is
-    // not part of a pair (a CR at the very end counts as such); `avance`
-    // tells how far it read and how many pairs it passed.
+
+    // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
+    // each is translated and written with CR LF after it, the last one
+    // included; an empty text gives nothing. Appends to `salida`.
+    void TraducirTexto(std::string_view texto, std::string& salida);
+
+    // The same a chunk at a time, for texts that stream in: the chunks of
+    // one text are given in order, then TerminarTexto. A chunk may end
+    // anywhere, inside a CR LF pair too. Writes into `destino` at most
+    // `capacidad` bytes (at least 2) and says how much of `trozo` it took;
+    // what it did not take comes again in the next call.
     struct TAvance {
         std::size_t leidos = 0;
-        std::size_t saltos = 0;
+        std::size_t escritos = 0;
     };
-    std::size_t TraducirLineasCrLf(std::string_view texto, char* destino, TAvance& avance);
-    // The same for lines ended by lone LFs, each written with CR LF after
-    // it (room for `2 * texto.size()` bytes); stops right before the first
-    // CR.
-    std::size_t TraducirLineasLf(std::string_view texto, char* destino, TAvance& avance);
+    TAvance TraducirTrozo(std::string_view trozo, char* destino, std::size_t capacidad);
+    // Ends the text: the break of a last line without one (room for 2
+    // bytes); returns how many bytes it wrote.
+    std::size_t TerminarTexto(char* destino);
 
-    // Where the run stands, to come back to within the same run (to go over
-    // a line again character by character, say).
-    struct TMarca {
-        std::size_t fase;
-        std::size_t traducidos;
-        std::size_t perdidos;
-        std::size_t primerPerdido;
-    };
-    TMarca Marca() const noexcept { return {fase_, traducidos_, perdidos_, primerPerdido_}; }
-    void VolverA(TMarca marca) noexcept {
-        fase_ = marca.fase;
-        traducidos_ = marca.traducidos;
-        perdidos_ = marca.perdidos;
-        primerPerdido_ = marca.primerPerdido;
-    }
-
-    // What translating back with the other mode will not restore: the
-    // shifted results below 33 (0 included) of the run so far, and the index
-    // in the run (every character counts, from 0) of the first of them, or
-    // npos when there is none.
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t Perdidos() const noexcept { return perdidos_; }
-    std::size_t PrimerPerdido() const noexcept { return primerPerdido_; }
-    // Characters translated in the run so far.
-    std::size_t Traducidos() const noexcept { return traducidos_; }
+    // The run so far; after a failure too.
+    const TInforme& Informe() const noexcept { return informe_; }
+    // Where the next character of the text stands.
+    TPosicion PosicionActual() const noexcept { return {linea_, columna_ + 1}; }
 
     const std::string& Clave() const noexcept { return clave_; }
     // 1-based position of the key character that the next character uses.
@@ -115,21 +155,34 @@ private:
     struct Tabla;
 
     const Tabla& tabla();
-    void avanzar() noexcept { fase_ = fase_ + 1 == ciclo_ ? 0 : fase_ + 1; }
-    void traducirEn(std::string_view linea, std::uint8_t* destino, std::size_t& escritos);
-    std::size_t traducirLineas(std::string_view texto, char* destino, TAvance& avance, bool crLf);
-    // Shifts one block (at most a block's length) where the table has no
-    // failing key character, moving `fase` on; `indice` is the block's first
-    // character in the run.
+    bool restaEn(std::size_t fase) const noexcept {
+        return (fase % 2 == 0) == (modoInicial_ == TModo::moResta);
+    }
+    void avanzar(std::size_t cuantos) noexcept {
+        fase_ += cuantos; // never more than a cycle at a time
+        fase_ -= fase_ >= ciclo_ ? ciclo_ : 0;
+    }
+    // A piece of one line, no breaks in it, at the current state.
+    void traducirTramo(const std::uint8_t* entrada, std::size_t largo, std::uint8_t* destino,
+                       std::size_t& escritos);
+    void traducirTramoConFallos(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+                                std::uint8_t* destino, std::size_t& escritos);
+    // One block of a line through the vector kernel.
     void desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
-                         std::uint8_t* destino, std::size_t& escritos, std::size_t& fase,
-                         std::size_t indice);
-    void anotarPerdido(std::size_t indice) noexcept;
-    void anotarPerdidos(std::size_t cuantos, const std::uint8_t* bloque, std::size_t largo,
-                        const std::uint8_t* delta, std::size_t indice) noexcept;
+                         std::uint8_t* destino, std::size_t& escritos);
+    // As much of the `largo` bytes of `entrada` from `desde` as the break
+    // kernel of the current kind takes; returns how many.
+    std::size_t deUnaVez(const Tabla& t, const std::uint8_t* entrada, std::size_t desde,
+                         std::size_t largo, std::uint8_t* salida, std::size_t& escritos);
+    void saltoDeLinea(std::size_t largoDelSalto) noexcept;
+    // The report's part in character `c`, whose result is `r`, at `columna`.
+    void anotar(std::uint8_t c, std::uint8_t r, std::size_t columna) noexcept;
+    // Whether a character of `texto` (breaks take no phase) is lowered.
+    void buscarBajado(const std::uint8_t* texto, std::size_t largo) noexcept;
 
     std::string clave_;
     TModo modoInicial_ = TModo::moResta;
+    const detail::TNucleos* nucleos_;
     // The key position and the mode advance together on every character, so
     // one counter holds both: character j of a run uses key character
     // j mod n, in the starting mode when j is even. It counts modulo `ciclo_`,
@@ -137,9 +190,16 @@ private:
     // block at a time without dividing.
     std::size_t fase_ = 0;
     std::size_t ciclo_ = 2;
-    std::size_t traducidos_ = 0;
-    std::size_t perdidos_ = 0;
-    std::size_t primerPerdido_ = npos;
+    TInforme informe_;
+    // Where the run stands in its text: the current line, the bytes of it
+    // done, and where it begins among all the bytes given so far.
+    std::size_t linea_ = 1;
+    std::size_t columna_ = 0;
+    std::size_t dados_ = 0;
+    std::size_t inicioDeLinea_ = 0;
+    bool crPendiente_ = false;  // the last chunk ended in a CR
+    bool ultimoEsSalto_ = true; // nothing yet, or a break last
+    bool saltosCrLf_ = true;    // the last break was a CR LF pair
     // Built on the first whole-line call of a run and kept while the key and
     // starting mode stay the same, since the window starts a run on every
     // key press in the key field.

@@ -141,7 +141,7 @@ int traducir(const Opciones& o) {
     }
     std::optional<plataforma::TArchivoDeTexto> archivo;
     if (o.entrada != "-") {
-        archivo.emplace(QString::fromLocal8Bit(o.entrada));
+        archivo.emplace(o.entrada);
     }
     Salida salida(o.salida);
     TTraductor traductor;
@@ -149,7 +149,7 @@ int traducir(const Opciones& o) {
     cli::TFlujo flujo(traductor, [&](std::string_view bytes) { salida.escribir(bytes); });
 
     std::string trozo(1U << 18, '\0');
-    for (;;) {
+    while (!flujo.Corte()) { // nothing after a byte 0 is read
         const std::size_t n = archivo
                                   ? archivo->Leer(trozo.data(), trozo.size())
                                   : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
@@ -161,9 +161,11 @@ int traducir(const Opciones& o) {
     flujo.Terminar();
     salida.terminar();
 
-    if (traductor.Perdidos() != 0) {
-        decir(plataforma::informeDeVuelta(traductor.Perdidos(), flujo.lineaDelPrimerPerdido(),
-                                          flujo.columnaDelPrimerPerdido()));
+    if (const TPosicion corte = flujo.Corte()) {
+        decir(plataforma::avisoDeCorte(corte));
+    }
+    if (!traductor.Informe().vuelve()) {
+        decir(plataforma::informeDeVuelta(traductor.Informe()));
     }
     return 0;
 }

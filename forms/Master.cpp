@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -24,7 +25,6 @@
 #include <QTimer>
 
 #include <string_view>
-#include <vector>
 
 namespace tarvex {
 
@@ -38,17 +38,6 @@ QColor colorCara() {
 }
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
-
-// Whether translating `linea` from mode `modo` lowers a character: one of
-// code 33 or more that falls on a subtracting step.
-bool bajaAlguno(std::string_view linea, TModo modo) {
-    for (std::size_t i = modo == TModo::moResta ? 0 : 1; i < linea.size(); i += 2) {
-        if (static_cast<unsigned char>(linea[i]) >= 33) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -163,75 +152,44 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     }
     Traductor.Iniciar(clave, ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
     if (key == plataforma::VK_RETURN) {
-        const std::string informe = traducirLineas();
+        const std::string informe = traducirTexto();
         ui->Panel2->setCaption(plataforma::ansiAQString(informe));
     }
 }
 
-// Every source line goes through the cipher into the translation memo,
+// The source text goes through the cipher into the translation memo,
 // behind what the translation field held. The result is built whole and
 // shown at the end, so that a failing run leaves the translation memo and
-// field as they were.
-std::string TForm1::traducirLineas() {
+// field as they were; the line field shows the line where the run stopped.
+std::string TForm1::traducirTexto() {
     const std::string& fuente = ui->Memo1->Text();
-    const std::vector<std::string_view> lineas = plataforma::lineasDeMemo(fuente);
+    if (fuente.empty()) {
+        return {};
+    }
     plataforma::TEspera espera(*ui->Panel2, fuente.size());
     espera.Paso(QStringLiteral("Traduciendo..."));
-
     std::string traduccion = ui->Edit3->Text();
-    traduccion.reserve(traduccion.size() + fuente.size() + 2);
-    bool bajado = false;
-    std::size_t numero = 0;
-    std::size_t lineaPerdida = 0;
-    std::size_t columnaPerdida = 0;
-    for (const std::string_view linea : lineas) {
-        const TTraductor::TMarca inicio = Traductor.Marca();
-        const TModo modo = Traductor.ModoActual();
-        ++numero;
-        try {
-            Traductor.TraducirLinea(linea, traduccion);
-        } catch (const EClaveNoNumerica&) {
-            ui->Edit1->SetText(linea);
-            repetirHastaElFallo(linea, inicio, bajado);
-            throw;
-        }
-        bajado = bajado || bajaAlguno(linea, modo);
-        if (inicio.perdidos == 0 && Traductor.Perdidos() != 0) {
-            lineaPerdida = numero;
-            columnaPerdida = Traductor.PrimerPerdido() - inicio.traducidos + 1;
-        }
-        traduccion += "\r\n";
+    const TInforme& informe = Traductor.Informe();
+    try {
+        Traductor.TraducirTexto(fuente, traduccion);
+    } catch (const EClaveNoNumerica&) {
+        mostrarBajado(informe);
+        ui->Edit1->SetText(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
+        throw;
     }
-
-    if (!lineas.empty()) {
-        ui->Edit1->SetText(lineas.back());
-    }
+    mostrarBajado(informe);
+    ui->Edit1->SetText(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     ui->Edit3->clear();
     espera.Paso(QStringLiteral("Mostrando la traducción..."));
     ui->Memo2->Lines().AddStrings(traduccion);
-    if (bajado) {
-        ui->Panel8->setColor(colorCara());
-    }
-    return lineas.empty()
-               ? std::string()
-               : plataforma::informeDeVuelta(Traductor.Perdidos(), lineaPerdida, columnaPerdida);
+    return plataforma::informeDeVuelta(informe);
 }
 
-// The indicator goes to button face for a lowered character even in a run
-// that fails: go over the failing line again, one character at a time, up
-// to the character that fails.
-void TForm1::repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado) {
-    if (bajado) {
+// A run that lowered a character puts the indicator back to button face,
+// from where the blinking goes on.
+void TForm1::mostrarBajado(const TInforme& informe) {
+    if (informe.bajado) {
         ui->Panel8->setColor(colorCara());
-    }
-    Traductor.VolverA(inicio);
-    for (const char c : linea) {
-        const auto codigo = static_cast<std::uint8_t>(c);
-        const bool baja = codigo >= 33 && Traductor.ModoActual() == TModo::moResta;
-        Traductor.TraducirCaracter(codigo);
-        if (baja) {
-            ui->Panel8->setColor(colorCara());
-        }
     }
 }
 
@@ -247,20 +205,27 @@ void TForm1::Codificar1Click() {
 }
 
 // The open command from the chosen file on: both memos cleared, the file
-// loaded whole into the source memo, then read as text line by line.
+// loaded whole into the source memo, then read as text line by line. A
+// byte 0 ends the memo's text; the status bar says where.
 void TForm1::abrir(const QString& nombre) {
     ui->Memo1->Lines().Clear();
     ui->Memo2->Lines().Clear();
     ui->Panel2->setCaption(QString());
 
-    plataforma::TArchivoDeTexto archivo(nombre);
+    plataforma::TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString());
     const std::string bytes = archivo.LeerTodo();
-    plataforma::TEspera espera(*ui->Panel2, bytes.size());
-    espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() + QStringLiteral("..."));
-    ui->Memo1->SetText(bytes);
-    ui->Memo1->setFocus();
-    if (const auto ultima = plataforma::ultimaLineaDeTexto(bytes)) {
-        ui->Edit1->SetText(*ultima);
+    {
+        plataforma::TEspera espera(*ui->Panel2, bytes.size());
+        espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() +
+                    QStringLiteral("..."));
+        ui->Memo1->SetText(bytes);
+        ui->Memo1->setFocus();
+        if (const auto ultima = plataforma::ultimaLineaDeTexto(bytes)) {
+            ui->Edit1->SetText(*ultima);
+        }
+    }
+    if (const TPosicion corte = plataforma::corteEnCero(bytes)) {
+        ui->Panel2->setCaption(plataforma::ansiAQString(plataforma::avisoDeCorte(corte)));
     }
 }
 

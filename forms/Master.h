@@ -70,8 +70,8 @@ private:
     void crearComponentes();
     void conectarComandos();
     // The run proper; returns what it means for translating back.
-    std::string traducirLineas();
-    void repetirHastaElFallo(std::string_view linea, TTraductor::TMarca inicio, bool bajado);
+    std::string traducirTexto();
+    void mostrarBajado(const TInforme& informe);
     void guardar(const QString& sufijo, const plataforma::TMemo& memo);
     void abrir(const QString& nombre);
     // The one local file that a drag carries, or nothing.

@@ -1,62 +1,13 @@
-// Files as the commands see them: opening a text file with the classic
-// input/output error codes, reading it whole, and writing a file so that a
-// failure never leaves it half written.
+// Writing a file so that a failure never leaves it half written.
 #pragma once
+
+#include "EntradaSalida.h"
 
 #include <QString>
 
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace tarvex::plataforma {
-
-// An input/output failure with its classic code: 2 file not found, 3 invalid
-// file name, 4 too many open files, 5 access denied, 100 read beyond end of
-// file, 101 disk full, 106 invalid numeric input; any other code reads
-// "I/O error <code>".
-class EInOutError : public std::runtime_error {
-public:
-    explicit EInOutError(int codigo);
-    // The failure behind an operating-system error number: its classic code
-    // where it has one, else "I/O error <number>".
-    static EInOutError DelSistema(int numeroDeError);
-
-    int ErrorCode;
-
-private:
-    EInOutError(int codigo, const std::string& mensaje);
-};
-
-// Failures of whole-file reads and writes, with their own messages.
-class EStreamError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The next bytes of an open descriptor, at most `cuanto`; 0 at its end.
-// Throws EInOutError on a read error.
-std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
-
-// A file opened for reading for the length of one command.
-class TArchivoDeTexto {
-public:
-    // Throws EInOutError when the file cannot be opened; a folder counts as
-    // access denied.
-    explicit TArchivoDeTexto(const QString& ruta);
-    ~TArchivoDeTexto();
-    TArchivoDeTexto(const TArchivoDeTexto&) = delete;
-    TArchivoDeTexto& operator=(const TArchivoDeTexto&) = delete;
-
-    // Every byte of the file. Throws EInOutError on a read error.
-    std::string LeerTodo();
-    // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
-    // EInOutError on a read error.
-    std::size_t Leer(char* destino, std::size_t cuanto);
-
-private:
-    int descriptor_ = -1;
-};
 
 // Writes `bytes` to `ruta`, replacing the file only once every byte is
 // written. Throws EStreamError "Cannot create file <ruta>" or

@@ -1,5 +1,6 @@
-// The plain meaning of a line translation, one TraducirCaracter at a time,
-// which the whole-line path must match exactly.
+// The plain meaning of a translation, one TraducirCaracter at a time, which
+// every faster path and the run report must match exactly. Shared by the
+// tests and the fuzzers.
 #pragma once
 
 #include "Traductor.h"
@@ -7,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvex::test {
 
@@ -26,6 +28,60 @@ inline std::string claveDeDigitos(std::mt19937& rng, unsigned maximo) {
         c = static_cast<char>('0' + rng() % 10);
     }
     return clave;
+}
+
+// The lines of a text whose lines end at CR LF pairs, lone CRs or lone LFs.
+inline std::vector<std::string> lineasDeTexto(std::string_view texto) {
+    std::vector<std::string> lineas;
+    std::string linea;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] != '\r' && texto[i] != '\n') {
+            linea += texto[i];
+            continue;
+        }
+        i += texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n' ? 1 : 0;
+        lineas.push_back(linea);
+        linea.clear();
+    }
+    if (!linea.empty()) {
+        lineas.push_back(linea);
+    }
+    return lineas;
+}
+
+// Which characters of a text come back, the long way: each character's
+// result on the way there, then each result that was kept on the way back
+// with the same key and the other mode.
+struct TVuelta {
+    TPosicion primero;     // the first character that does not come back
+    TPosicion quitado;     // the first one left out on the way there
+    std::size_t antes = 0; // characters that do not come back before it
+};
+
+inline TVuelta vueltaPorCaracter(const std::string& clave, TModo modo,
+                                 const std::vector<std::string>& lineas) {
+    TTraductor ida;
+    TTraductor vuelta;
+    ida.Iniciar(clave, modo);
+    vuelta.Iniciar(clave, otroModo(modo));
+    TVuelta v;
+    for (std::size_t n = 0; n < lineas.size(); ++n) {
+        for (std::size_t k = 0; k < lineas[n].size(); ++k) {
+            const auto c = static_cast<std::uint8_t>(lineas[n][k]);
+            const std::uint8_t r = ida.TraducirCaracter(c);
+            const bool quitado = r == 0;
+            const bool vuelve = !quitado && vuelta.TraducirCaracter(r) == c;
+            const TPosicion aqui{n + 1, k + 1};
+            if (quitado && !v.quitado) {
+                v.quitado = aqui;
+            }
+            if (!vuelve && !v.primero) {
+                v.primero = aqui;
+            }
+            v.antes += !vuelve && !v.quitado ? 1 : 0;
+        }
+    }
+    return v;
 }
 
 } // namespace tarvex::test

@@ -1,6 +1,9 @@
-// The whole-line path against the per-character path on any key, mode and
-// line split: the same output, the same failure (same message, same partial
-// output, same state), never a crash or a sanitizer report.
+// The engine's whole-text paths against the per-character path on any key,
+// mode, text and chunking: the same output, the same failure, the same state
+// and report. And for keys of digits the report against the round trip
+// itself: silent exactly when the text comes back, and pointing at the
+// first character that does not.
+#include "Referencia.h"
 #include "Traductor.h"
 
 #include <cstdint>
@@ -13,33 +16,45 @@
 namespace {
 
 using tarvex::EClaveNoNumerica;
+using tarvex::TInforme;
 using tarvex::TModo;
 using tarvex::TTraductor;
+
+void comprobar(bool condicion) {
+    if (!condicion) {
+        std::abort();
+    }
+}
 
 struct Resultado {
     std::string salida;
     std::optional<std::string> error;
     std::size_t posicion = 0;
     TModo modo = TModo::moResta;
-    bool operator==(const Resultado&) const = default;
+    TInforme informe;
 };
 
-template <typename F>
-Resultado traducir(const std::string& clave, TModo modo,
-                   const std::vector<std::string_view>& lineas, F&& traducirLinea) {
+void comprobarIguales(const Resultado& a, const Resultado& b, bool conSalida) {
+    comprobar(!conSalida || a.salida == b.salida);
+    comprobar(a.error == b.error && a.posicion == b.posicion && a.modo == b.modo);
+    const TInforme& x = a.informe;
+    const TInforme& y = b.informe;
+    comprobar(x.traducidos == y.traducidos && x.bajado == y.bajado && x.perdidos == y.perdidos);
+    comprobar(x.primerPerdido == y.primerPerdido && x.quitado == y.quitado && x.fallo == y.fallo);
+}
+
+template <typename F> Resultado traducir(const std::string& clave, TModo modo, F&& hacer) {
     TTraductor t;
     t.Iniciar(clave, modo);
     Resultado r;
     try {
-        for (const std::string_view linea : lineas) {
-            traducirLinea(t, linea, r.salida);
-            r.salida += '|';
-        }
+        hacer(t, r.salida);
     } catch (const EClaveNoNumerica& e) {
         r.error = e.what();
     }
     r.posicion = t.PosicionClave();
     r.modo = t.ModoActual();
+    r.informe = t.Informe();
     return r;
 }
 
@@ -47,8 +62,7 @@ Resultado traducir(const std::string& clave, TModo modo,
 
 // Input: one byte of options, one byte of key length, the key, then the text.
 // A key byte with its top bit clear becomes a digit; one with it set stays
-// as it is, so that keys with letters, blanks and signs come up too. The
-// text splits into lines at every byte equal to the options byte.
+// as it is, so that keys with letters, blanks and signs come up too.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     if (largo < 2) {
         return 0;
@@ -59,36 +73,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         return 0;
     }
     std::string clave;
+    bool soloDigitos = true;
     for (std::size_t i = 0; i < largoClave; ++i) {
         const std::uint8_t b = datos[2 + i];
+        soloDigitos = soloDigitos && b < 0x80;
         clave.push_back(b < 0x80 ? static_cast<char>('0' + b % 10) : static_cast<char>(b & 0x7F));
     }
     const TModo modo = opciones & 1 ? TModo::moSuma : TModo::moResta;
     const std::string_view texto(reinterpret_cast<const char*>(datos + 2 + largoClave),
                                  largo - 2 - largoClave);
-    std::vector<std::string_view> lineas;
-    std::string_view resto = texto;
-    for (std::size_t corte;
-         (corte = resto.find(static_cast<char>(opciones))) != std::string_view::npos;) {
-        lineas.push_back(resto.substr(0, corte));
-        resto.remove_prefix(corte + 1);
-    }
-    lineas.push_back(resto);
+    const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
-    const Resultado rapido =
-        traducir(clave, modo, lineas,
-                 [](TTraductor& t, std::string_view l, std::string& s) { t.TraducirLinea(l, s); });
-    const Resultado referencia =
-        traducir(clave, modo, lineas, [](TTraductor& t, std::string_view l, std::string& s) {
-            for (const char c : l) {
-                const std::uint8_t r = t.TraducirCaracter(static_cast<std::uint8_t>(c));
-                if (r != 0) {
-                    s.push_back(static_cast<char>(r));
-                }
+    const Resultado referencia = traducir(clave, modo, [&](TTraductor& t, std::string& s) {
+        for (const std::string& linea : lineas) {
+            tarvex::test::traducirPorCaracter(t, linea, s);
+            t.TraducirLinea(std::string_view(), s); // ends the line
+            s += "\r\n";
+        }
+    });
+    const Resultado entero =
+        traducir(clave, modo, [&](TTraductor& t, std::string& s) { t.TraducirTexto(texto, s); });
+    // Chunks and output room of any size, so that breaks straddle both.
+    const std::size_t paso = 1 + (opciones >> 1);
+    const Resultado aTrozos = traducir(clave, modo, [&](TTraductor& t, std::string& s) {
+        std::string buffer(2 + opciones % 61, '\0');
+        for (std::size_t i = 0; i < texto.size(); i += paso) {
+            std::string_view resto = texto.substr(i, paso);
+            while (!resto.empty()) {
+                const auto hecho = t.TraducirTrozo(resto, buffer.data(), buffer.size());
+                s.append(buffer, 0, hecho.escritos);
+                resto.remove_prefix(hecho.leidos);
             }
-        });
-    if (!(rapido == referencia)) {
-        std::abort();
+        }
+        s.append(buffer, 0, t.TerminarTexto(buffer.data()));
+    });
+    // After a failure what the text paths wrote is of no use to anyone.
+    comprobarIguales(entero, referencia, !referencia.error);
+    comprobarIguales(aTrozos, referencia, !referencia.error);
+    if (!soloDigitos || referencia.error) {
+        return 0;
     }
+
+    // The way back, with the same key and the other mode.
+    const Resultado vuelta =
+        traducir(clave, tarvex::otroModo(modo),
+                 [&](TTraductor& t, std::string& s) { t.TraducirTexto(referencia.salida, s); });
+    std::string original;
+    for (const std::string& linea : lineas) {
+        original += linea + "\r\n";
+    }
+    const TInforme& informe = referencia.informe;
+    comprobar(informe.vuelve() == (vuelta.salida == original));
+    const tarvex::test::TVuelta v = tarvex::test::vueltaPorCaracter(clave, modo, lineas);
+    comprobar(informe.primerPerdido == v.primero);
+    comprobar(informe.quitado == v.quitado);
+    comprobar(informe.perdidos == v.antes);
     return 0;
 }

@@ -3,7 +3,7 @@
 // lone LF made CR LF) with its line list, and the line pass (CR ends a line,
 // an LF right after it belongs to the break, a lone LF is a character,
 // byte 26 ends the file), and the command-line tool's streaming reader,
-// fed in chunks of any size, against what the window saves.
+// fed in chunks of any size, against what the window saves and reports.
 #include "Flujo.h"
 #include "TextoPlano.h"
 #include "Traductor.h"
@@ -77,15 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     comprobar(unidas == (terminaEnSalto ? texto : texto + "\r\n"));
 
     // The streaming reader, fed in chunks of any size, gives what the window
-    // saves: each of the memo's lines through the cipher, with its break.
+    // saves for the memo's text, with the same report, and places the cut at
+    // a byte 0 where the memo's text ends.
     const std::string clave = largo > 1 ? std::to_string(datos[1]) : "0";
     tarvex::TTraductor ventana;
     ventana.Iniciar(clave, tarvex::TModo::moSuma);
     std::string guardado;
-    for (const std::string_view linea : tarvex::plataforma::lineasDeMemo(texto)) {
-        ventana.TraducirLinea(linea, guardado);
-        guardado += "\r\n";
-    }
+    ventana.TraducirTexto(texto, guardado);
     tarvex::TTraductor traductor;
     traductor.Iniciar(clave, tarvex::TModo::moSuma);
     std::string flujo;
@@ -99,22 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     }
     lector.Terminar();
     comprobar(flujo == guardado);
-    comprobar(traductor.Perdidos() == ventana.Perdidos());
-    // And it places the first lost character on the memo's line and column.
-    std::size_t linea = 0;
-    std::size_t columna = 0;
-    if (std::size_t resto = ventana.PrimerPerdido(); resto != tarvex::TTraductor::npos) {
-        for (const std::string_view l : tarvex::plataforma::lineasDeMemo(texto)) {
-            ++linea;
-            if (resto < l.size()) {
-                columna = resto + 1;
-                break;
-            }
-            resto -= l.size();
-        }
-    }
-    comprobar(lector.lineaDelPrimerPerdido() == linea);
-    comprobar(lector.columnaDelPrimerPerdido() == columna);
+    comprobar(lector.Corte() == tarvex::plataforma::corteEnCero(bytes));
+    const tarvex::TInforme& a = traductor.Informe();
+    const tarvex::TInforme& b = ventana.Informe();
+    comprobar(a.traducidos == b.traducidos && a.perdidos == b.perdidos && a.bajado == b.bajado);
+    comprobar(a.primerPerdido == b.primerPerdido && a.quitado == b.quitado);
 
     const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);

@@ -1,6 +1,5 @@
 // tarvex-cli against the window: the same bytes for the same file, key and
 // mode, and the same messages when something fails.
-#include "Clave.h"
 #include "VentanaPrincipal.h"
 
 #include <QProcess>
@@ -134,12 +133,35 @@ TEST_F(Cli, WarnsWhereTheFirstCharacterThatWillNotComeBackIs) {
         cli({"--key-env", "TARVEX_CLAVE", ruta("bien.txt")}, {}, conClave("9")).errores.isEmpty());
 }
 
-TEST_F(Cli, HelpVersionAndTheKeyLeavesTheEnvironment) {
+TEST_F(Cli, StopsReadingAtAByte0AndSaysWhere) {
+    const Ejecucion ceros = cli({"--key-env", "TARVEX_CLAVE", "/dev/zero"}, {}, conClave("9"));
+    EXPECT_EQ(ceros.codigo, 0);
+    EXPECT_TRUE(ceros.salida.isEmpty());
+    EXPECT_TRUE(
+        ceros.errores.contains(QString::fromUtf8("línea 1, columna 1, donde hay un byte 0")))
+        << ceros.errores.toStdString();
+    const Ejecucion corte =
+        cli({"--key-env", "TARVEX_CLAVE"}, QByteArray("ab\ncd\0ef", 8), conClave("1"));
+    EXPECT_EQ(corte.salida, QByteArray("`c\r\nbe\r\n"));
+    EXPECT_TRUE(corte.errores.contains(QString::fromUtf8("línea 2, columna 3")))
+        << corte.errores.toStdString();
+}
+
+TEST_F(Cli, SaysWhenNothingAfterAQuitadoComesBack) {
+    const Ejecucion e = cli({"--key-env", "TARVEX_CLAVE"},
+                            "a\xF7"
+                            "bcdef\nsegunda\n",
+                            conClave("9"));
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_TRUE(e.errores.contains(
+        QString::fromUtf8("línea 1, columna 2 un carácter da 0 y se quita: nada de lo que le "
+                          "sigue vuelve")))
+        << e.errores.toStdString();
+}
+
+TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(cli({"--help"}).codigo, 0);
     EXPECT_TRUE(cli({"--version"}).salida.startsWith("tarvex-cli 1.0"));
-    qputenv("TARVEX_PRUEBA_CLAVE", "123");
-    EXPECT_EQ(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE"), "123");
-    EXPECT_FALSE(qEnvironmentVariableIsSet("TARVEX_PRUEBA_CLAVE"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Bad input and failing files through the real window: each ends with the
 // expected text or the expected message, and the program goes on.
-#include "Archivos.h"
+#include "EntradaSalida.h"
 #include "TextoPlano.h"
 #include "Traductor.h"
 #include "VentanaPrincipal.h"
@@ -138,7 +138,7 @@ TEST(FaultsWithoutRoot, AFileWithoutPermissionIsAccessDenied) {
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
     const auto intentar = [&]() -> int {
         try {
-            plataforma::TArchivoDeTexto archivo(ruta);
+            plataforma::TArchivoDeTexto archivo(ruta.toStdString());
             return 0;
         } catch (const plataforma::EInOutError& e) {
             return e.ErrorCode == 5 && std::string(e.what()) == "File access denied" ? 5 : 1;

@@ -72,6 +72,18 @@ TEST_F(FileCommands, OpenLoadsTheWholeFileAndTheLinePassReadsItAsText) {
     EXPECT_TRUE(errores().empty());
 }
 
+TEST_F(FileCommands, AByte0EndsTheTextAndTheStatusBarSaysWhere) {
+    auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
+    escribir(ruta("cero.txt"), std::string("uno\ndos\0tres", 12));
+    abrir(ruta("cero.txt"));
+    EXPECT_EQ(Memo1().Text(), "uno\r\ndos");
+    EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"línea 2, columna 4")))
+        << barra.caption().toStdString();
+    escribir(ruta("sin.txt"), "uno\r\n");
+    abrir(ruta("sin.txt"));
+    EXPECT_TRUE(barra.caption().isEmpty());
+}
+
 TEST_F(FileCommands, OpenFailuresShowTheirMessagesWithTheMemosCleared) {
     QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
     const struct {
@@ -175,12 +187,6 @@ TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndNoPartialOne) {
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"n.cod"});
 }
 
-} // namespace
-} // namespace tarvex
-
-namespace tarvex {
-namespace {
-
 TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {
     // 16 MiB in lines ended by LF alone: the line pass reads one line.
     std::string texto;
@@ -196,12 +202,6 @@ TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {
     EXPECT_EQ(Memo1().Lines().Count(), static_cast<int>(texto.size() / 43));
     EXPECT_TRUE(errores().empty());
 }
-
-} // namespace
-} // namespace tarvex
-
-namespace tarvex {
-namespace {
 
 class DragAndDrop : public test::VentanaPrincipal {
 protected:

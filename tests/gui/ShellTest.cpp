@@ -29,26 +29,6 @@ TEST(Shell, TitleComesFromTheExecutableName) {
     }
 }
 
-TEST(Shell, MessagesGetAPeriodUnlessTheyEndAtOrBelowOne) {
-    const struct {
-        const char* mensaje;
-        const char* mostrado;
-    } casos[] = {
-        {"File not found", "File not found."},
-        {"'x' is not a valid integer value", "'x' is not a valid integer value."},
-        {"Ya termina.", "Ya termina."},
-        {"Entre paréntesis (2)", "Entre paréntesis (2)"},
-        {"Con blanco ", "Con blanco "},
-        {"Guión-", "Guión-"},
-        {"Barra/", "Barra/."},
-        {"", ""},
-    };
-    for (const auto& caso : casos) {
-        EXPECT_EQ(plataforma::conPunto(caso.mensaje), caso.mostrado) << caso.mensaje;
-    }
-    EXPECT_EQ(plataforma::conPunto("clave \xF1"), "clave \xF1.");
-}
-
 TEST(Shell, AFailureLeavingAHandlerEndsInTheErrorBoxAndTheProgramGoesOn) {
     test::DialogosDePrueba dialogos;
     int despues = 0;

@@ -158,12 +158,6 @@ TEST_F(TranslationRun, ALongLineStaysOneLineWhateverTheMemoWidth) {
     EXPECT_EQ(Memo2().Text(), esperado({larga}, "9", TModo::moResta));
 }
 
-} // namespace
-} // namespace tarvex
-
-namespace tarvex {
-namespace {
-
 TEST_F(TranslationRun, TheStatusBarSaysWhetherTheTranslationComesBack) {
     auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
     Memo1().SetText("Vuelve\r\nentero");
@@ -176,6 +170,16 @@ TEST_F(TranslationRun, TheStatusBarSaysWhetherTheTranslationComesBack) {
     EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"2 caracteres no volverán")))
         << barra.caption().toStdString();
     EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"línea 2, columna 5")));
+
+    // 247 raised by 9 gives 0, which is left out: nothing after it comes
+    // back, however few characters the count of lost ones would give.
+    Memo1().SetText("a\xF7"
+                    "bcdef\r\nsegunda\r\n");
+    traducir("9", 1);
+    EXPECT_TRUE(barra.caption().contains(QString::fromUtf16(u"no volverá entero")))
+        << barra.caption().toStdString();
+    EXPECT_TRUE(barra.caption().contains(
+        QString::fromUtf16(u"línea 1, columna 2 un carácter da 0 y se quita")));
 }
 
 } // namespace

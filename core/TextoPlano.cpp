@@ -44,6 +44,39 @@ std::string textoDeMemo(std::string_view texto) {
     return salida;
 }
 
+TPosicion corteEnCero(std::string_view bytes) {
+    const std::size_t cero = bytes.find('\0');
+    if (cero == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view antes = bytes.substr(0, cero);
+    // Every LF ends a line, and so does every CR without an LF after it.
+    std::size_t saltos = static_cast<std::size_t>(std::count(antes.begin(), antes.end(), '\n'));
+    for (std::size_t cr = antes.find('\r'); cr != std::string_view::npos;
+         cr = antes.find('\r', cr + 1)) {
+        saltos += cr + 1 < antes.size() && antes[cr + 1] == '\n' ? 0 : 1;
+    }
+    const std::size_t ultimo = antes.find_last_of("\r\n");
+    const std::size_t columna = ultimo == std::string_view::npos ? cero + 1 : cero - ultimo;
+    return {saltos + 1, columna};
+}
+
+std::string_view lineaDesde(std::string_view texto, std::size_t inicio) {
+    const std::string_view resto = texto.substr(std::min(inicio, texto.size()));
+    return resto.substr(0, resto.find("\r\n"));
+}
+
+std::optional<std::string_view> ultimaLineaDeMemo(std::string_view texto) {
+    if (texto.empty()) {
+        return std::nullopt;
+    }
+    if (texto.ends_with("\r\n")) {
+        texto.remove_suffix(2);
+    }
+    const std::size_t salto = texto.rfind("\r\n");
+    return salto == std::string_view::npos ? texto : texto.substr(salto + 2);
+}
+
 std::vector<std::string_view> lineasDeMemo(std::string_view texto) {
     std::vector<std::string_view> lineas;
     while (!texto.empty()) {

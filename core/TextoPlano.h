@@ -3,6 +3,8 @@
 // on bytes, so that every front end and the fuzzers share them.
 #pragma once
 
+#include "Traductor.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,18 @@ namespace tarvex::plataforma {
 // pair, lone CR and lone LF made one CR LF.
 std::string textoDeMemo(std::string_view texto);
 
+// Where the first byte 0 of `bytes` falls in the memo's form of them, where
+// the text ends; nowhere when there is none.
+TPosicion corteEnCero(std::string_view bytes);
+
 // The line list of a memo's text: the lines between CR LF breaks, less the
 // empty one after a final break (so an empty text has none).
 std::vector<std::string_view> lineasDeMemo(std::string_view texto);
+
+// The line of a memo's text that begins at offset `inicio`.
+std::string_view lineaDesde(std::string_view texto, std::size_t inicio);
+// The last line of a memo's text; no value when it has none.
+std::optional<std::string_view> ultimaLineaDeMemo(std::string_view texto);
 
 // The last line that reading `bytes` as a text file line by line gives: a
 // line ends at a CR (an LF right after it belongs to the same break), an LF

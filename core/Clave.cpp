@@ -1,6 +1,6 @@
 #include "Clave.h"
 
-#include "Archivos.h"
+#include "EntradaSalida.h"
 
 #include <cerrno>
 #include <cstdlib>

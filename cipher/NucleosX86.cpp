@@ -1,0 +1,308 @@
+// The vector kernels of x86-64, written once for a vector of TARVEX_ANCHO
+// bytes: built with 16 (SSE2, which every x86-64 processor has) and with 32
+// (AVX2, compiled with its own target flags). Nothing inline from the
+// standard library is used here, so that no AVX2 copy of it can stand in for
+// the one the rest of the program calls.
+#include "Nucleos.h"
+#include "Traductor.h"
+
+#include <immintrin.h>
+
+#if TARVEX_ANCHO == 32
+#define TARVEX_ESPACIO avx2
+#define TARVEX_NOMBRE "avx2"
+#elif TARVEX_ANCHO == 16
+#define TARVEX_ESPACIO sse2
+#define TARVEX_NOMBRE "sse2"
+#else
+#error "TARVEX_ANCHO must be 16 or 32"
+#endif
+
+namespace tarvex::detail::TARVEX_ESPACIO {
+namespace {
+
+// The few vector operations the kernels need, for this width.
+struct V {
+#if TARVEX_ANCHO == 32
+    using T = __m256i;
+    static T cargar(const std::uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const T*>(p));
+    }
+    static void guardar(std::uint8_t* p, T v) {
+        _mm256_storeu_si256(reinterpret_cast<T*>(p), v);
+    }
+    static T todos(char c) {
+        return _mm256_set1_epi8(c);
+    }
+    static T igual(T a, T b) {
+        return _mm256_cmpeq_epi8(a, b);
+    }
+    static T mayor(T a, T b) {
+        return _mm256_cmpgt_epi8(a, b);
+    }
+    static T maximo(T a, T b) {
+        return _mm256_max_epu8(a, b);
+    }
+    static T sumar(T a, T b) {
+        return _mm256_add_epi8(a, b);
+    }
+    static T y(T a, T b) {
+        return _mm256_and_si256(a, b);
+    }
+    static T yNo(T noA, T b) {
+        return _mm256_andnot_si256(noA, b);
+    }
+    static unsigned mascara(T v) {
+        return static_cast<unsigned>(_mm256_movemask_epi8(v));
+    }
+    // `b` where `cual` is set, else `a`.
+    static T elegir(T a, T b, T cual) {
+        return _mm256_blendv_epi8(a, b, cual);
+    }
+    // Every lane one byte up; lane 0 gets 0.
+    static T subir(T v) {
+        return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+    }
+    static std::uint8_t ultimo(T v) {
+        return static_cast<std::uint8_t>(_mm256_extract_epi8(v, 31));
+    }
+    static T carriles() {
+        return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    }
+#else
+    using T = __m128i;
+    static T cargar(const std::uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const T*>(p));
+    }
+    static void guardar(std::uint8_t* p, T v) {
+        _mm_storeu_si128(reinterpret_cast<T*>(p), v);
+    }
+    static T todos(char c) {
+        return _mm_set1_epi8(c);
+    }
+    static T igual(T a, T b) {
+        return _mm_cmpeq_epi8(a, b);
+    }
+    static T mayor(T a, T b) {
+        return _mm_cmpgt_epi8(a, b);
+    }
+    static T maximo(T a, T b) {
+        return _mm_max_epu8(a, b);
+    }
+    static T sumar(T a, T b) {
+        return _mm_add_epi8(a, b);
+    }
+    static T y(T a, T b) {
+        return _mm_and_si128(a, b);
+    }
+    static T yNo(T noA, T b) {
+        return _mm_andnot_si128(noA, b);
+    }
+    static unsigned mascara(T v) {
+        return static_cast<unsigned>(_mm_movemask_epi8(v));
+    }
+    static T elegir(T a, T b, T cual) {
+        return _mm_or_si128(_mm_and_si128(cual, b), yNo(cual, a));
+    }
+    static T subir(T v) {
+        return _mm_slli_si128(v, 1);
+    }
+    static std::uint8_t ultimo(T v) {
+        return static_cast<std::uint8_t>(_mm_extract_epi16(v, 7) >> 8);
+    }
+    static T carriles() {
+        return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+#endif
+    static constexpr std::size_t kAncho = TARVEX_ANCHO;
+    static constexpr unsigned kUltimoCarril = 1U << (kAncho - 1);
+};
+
+using T = V::T;
+constexpr std::size_t kAncho = V::kAncho;
+
+unsigned contar(unsigned mascara) {
+    return static_cast<unsigned>(__builtin_popcount(mascara));
+}
+
+// The results of one vector of characters under its deltas, with the lanes
+// that are perdidos and quitados.
+struct TGrupo {
+    T resultado;
+    unsigned perdidos;
+    unsigned quitados;
+};
+
+TGrupo desplazarGrupo(T c, T d) {
+    const T umbral = V::todos(static_cast<char>(kPrimerDesplazado));
+    const T desplazado = V::igual(V::maximo(c, umbral), c);
+    const T r = V::sumar(c, V::y(d, desplazado));
+    const T alto = V::igual(V::maximo(r, umbral), r);
+    return {r, V::mascara(V::yNo(alto, desplazado)),
+            V::mascara(V::igual(r, V::todos(static_cast<char>(kQuitado))))};
+}
+
+// A vector's results were stored whole at `salida`; squeeze out its quitados.
+std::size_t sinQuitados(std::uint8_t* salida) {
+    std::size_t quedan = 0;
+    for (std::size_t k = 0; k < kAncho; ++k) {
+        salida[quedan] = salida[k];
+        quedan += salida[k] != kQuitado ? 1 : 0;
+    }
+    return quedan;
+}
+
+std::size_t desplazar(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
+                      std::uint8_t* salida, std::size_t* perdidos) {
+    std::size_t escritos = 0;
+    // Counted here, not through `perdidos`, which may alias `salida`.
+    std::size_t bajo = 0;
+    std::size_t i = 0;
+    for (; i + kAncho <= largo; i += kAncho) {
+        const TGrupo g = desplazarGrupo(V::cargar(entrada + i), V::cargar(delta + i));
+        bajo += contar(g.perdidos);
+        // Nothing written so far is ahead of what was read, so the store
+        // stays inside the `largo` bytes of `salida`.
+        V::guardar(salida + escritos, g.resultado);
+        escritos += g.quitados == 0 ? kAncho : sinQuitados(salida + escritos);
+    }
+    if (i < largo && largo >= kAncho && escritos == i) {
+        // Nothing left out so far: redo the last vector's worth as one
+        // vector and store it over the results it shares with the loop,
+        // which are the same bytes.
+        const std::size_t s = largo - kAncho;
+        const TGrupo g = desplazarGrupo(V::cargar(entrada + s), V::cargar(delta + s));
+        if ((g.quitados >> (i - s)) == 0) {
+            V::guardar(salida + s, g.resultado);
+            *perdidos += bajo + contar(g.perdidos >> (i - s));
+            return largo;
+        }
+    }
+    *perdidos += bajo;
+    // The rest, shorter than a vector, by the next narrower kernel.
+#if TARVEX_ANCHO == 32
+    const Desplazar resto = sse2::kNucleos.desplazar;
+#else
+    const Desplazar resto = portable::kNucleos.desplazar;
+#endif
+    return escritos + resto(entrada + i, largo - i, delta + i, salida + escritos, perdidos);
+}
+
+// One group's results. Its deltas start at `en`; past each LF (bit k of
+// `lfs`) they start `paso` bytes further back. Lines are longer than a group
+// as a rule, so the first LF is done without a branch (the last lane stands
+// in for none: no lane is past it) and any further ones in a loop seldom
+// entered.
+TGrupo grupoConSaltos(T c, unsigned lfs, const std::uint8_t* en, std::size_t paso) {
+    const T carriles = V::carriles();
+    const std::uint8_t* despues = en - paso;
+    const auto primero = static_cast<char>(__builtin_ctz(lfs | V::kUltimoCarril));
+    T d = V::elegir(V::cargar(en), V::cargar(despues), V::mayor(carriles, V::todos(primero)));
+    for (unsigned resto = lfs & (lfs - 1); resto != 0; resto &= resto - 1) {
+        despues -= paso;
+        const T pasado = V::mayor(carriles, V::todos(static_cast<char>(__builtin_ctz(resto))));
+        d = V::elegir(d, V::cargar(despues), pasado);
+    }
+    return desplazarGrupo(c, d);
+}
+
+unsigned carrilesIguales(T c, char valor) {
+    return V::mascara(V::igual(c, V::todos(valor)));
+}
+
+TTramo crLf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
+            std::uint8_t* salida, bool pararEnPerdido) {
+    TTramo tramo;
+    std::size_t desfase = 0; // the group at i takes its deltas from i - 2 * (pairs before it)
+    unsigned arrastre = 0;   // the last group done ended in a CR
+    std::size_t i = 0;
+    for (; i + kAncho <= largo; i += kAncho) {
+        const T c = V::cargar(entrada + i);
+        const unsigned crs = carrilesIguales(c, '\r');
+        const unsigned lfs = carrilesIguales(c, '\n');
+        if (lfs != (((crs << 1) | arrastre) & (V::kUltimoCarril | (V::kUltimoCarril - 1)))) {
+            break; // an LF right after every CR and nowhere else
+        }
+        const TGrupo g = grupoConSaltos(c, lfs, delta + desfase, 2);
+        if (g.quitados != 0 || (pararEnPerdido && g.perdidos != 0)) {
+            break;
+        }
+        V::guardar(salida + i, g.resultado);
+        const std::size_t pares = contar(lfs);
+        tramo.perdidos += contar(g.perdidos);
+        tramo.saltos += pares;
+        desfase += kAncho - 2 * pares;
+        arrastre = crs >> (kAncho - 1);
+    }
+    tramo.leidos = i - arrastre;
+    tramo.escritos = tramo.leidos;
+    return tramo;
+}
+
+TTramo lf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
+          std::uint8_t* salida, bool pararEnPerdido) {
+    const T carriles = V::carriles();
+    TTramo tramo;
+    std::size_t desfase = 0; // the group at i takes its deltas from i - (LFs before it)
+    std::size_t i = 0;
+    for (; i + kAncho <= largo; i += kAncho) {
+        const T c = V::cargar(entrada + i);
+        const unsigned lfs = carrilesIguales(c, '\n');
+        if (carrilesIguales(c, '\r') != 0) {
+            break;
+        }
+        const TGrupo g = grupoConSaltos(c, lfs, delta + desfase, 1);
+        if (g.quitados != 0 || (pararEnPerdido && g.perdidos != 0)) {
+            break;
+        }
+        std::uint8_t* a = salida + tramo.escritos;
+        if ((lfs & (lfs - 1)) == 0) {
+            // No LF or one, at lane k (the width for none): the lanes from k
+            // on move up one byte and a CR goes in at k.
+            const auto k = static_cast<char>(lfs == 0 ? kAncho : __builtin_ctz(lfs));
+            T v = V::elegir(g.resultado, V::subir(g.resultado), V::mayor(carriles, V::todos(k)));
+            v = V::elegir(v, V::todos('\r'), V::igual(carriles, V::todos(k)));
+            V::guardar(a, v);
+            a[kAncho] = V::ultimo(g.resultado);
+            tramo.escritos += kAncho + (lfs != 0 ? 1 : 0);
+        } else {
+            alignas(32) std::uint8_t r[kAncho];
+            V::guardar(r, g.resultado);
+            for (const std::uint8_t b : r) {
+                if (b == '\n') {
+                    *a++ = '\r';
+                }
+                *a++ = b;
+            }
+            tramo.escritos = static_cast<std::size_t>(a - salida);
+        }
+        const std::size_t lineas = contar(lfs);
+        tramo.perdidos += contar(g.perdidos);
+        tramo.saltos += lineas;
+        desfase += kAncho - lineas;
+    }
+    tramo.leidos = i;
+    return tramo;
+}
+
+std::size_t buscarSalto(const std::uint8_t* texto, std::size_t largo) {
+    std::size_t i = 0;
+    for (; i + kAncho <= largo; i += kAncho) {
+        const T v = V::cargar(texto + i);
+        const unsigned saltos = carrilesIguales(v, '\r') | carrilesIguales(v, '\n');
+        if (saltos != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(saltos));
+        }
+    }
+    while (i < largo && texto[i] != '\r' && texto[i] != '\n') {
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+const TNucleos kNucleos{TARVEX_NOMBRE, kAncho, desplazar, crLf, lf, buscarSalto};
+
+} // namespace tarvex::detail::TARVEX_ESPACIO

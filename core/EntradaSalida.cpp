@@ -1,0 +1,127 @@
+#include "EntradaSalida.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvex::plataforma {
+namespace {
+
+std::string mensajeDeEntradaSalida(int codigo) {
+    switch (codigo) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    case 100:
+        return "Read beyond end of file";
+    case 101:
+        return "Disk full";
+    case 106:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(codigo);
+    }
+}
+
+} // namespace
+
+EInOutError::EInOutError(int codigo)
+    : std::runtime_error(mensajeDeEntradaSalida(codigo)), ErrorCode(codigo) {}
+
+EInOutError::EInOutError(int codigo, const std::string& mensaje)
+    : std::runtime_error(mensaje), ErrorCode(codigo) {}
+
+EInOutError EInOutError::DelSistema(int numeroDeError) {
+    switch (numeroDeError) {
+    case ENOENT:
+        return EInOutError(2);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+        return EInOutError(3);
+    case EMFILE:
+    case ENFILE:
+        return EInOutError(4);
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return EInOutError(5);
+    case ENOSPC:
+    case EDQUOT:
+        return EInOutError(101);
+    default:
+        // The number is the system's own, which may well equal one of the
+        // classic codes above without meaning the same.
+        return EInOutError(numeroDeError, "I/O error " + std::to_string(numeroDeError));
+    }
+}
+
+TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta) {
+    if (ruta.empty()) {
+        throw EInOutError(2);
+    }
+    descriptor_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) {
+        throw EInOutError::DelSistema(errno);
+    }
+    struct stat datos {};
+    if (::fstat(descriptor_, &datos) != 0 || S_ISDIR(datos.st_mode)) {
+        const EInOutError fallo =
+            S_ISDIR(datos.st_mode) ? EInOutError(5) : EInOutError::DelSistema(errno);
+        ::close(descriptor_);
+        throw fallo;
+    }
+}
+
+TArchivoDeTexto::~TArchivoDeTexto() {
+    ::close(descriptor_);
+}
+
+std::string TArchivoDeTexto::LeerTodo() {
+    // Read straight into the result, sized by the file as it stands; a file
+    // that grows meanwhile still comes in whole.
+    std::string bytes;
+    struct stat datos {};
+    const std::size_t previsto = ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
+                                     ? static_cast<std::size_t>(datos.st_size)
+                                     : 0;
+    bytes.resize(previsto + 1);
+    std::size_t leidos = 0;
+    for (;;) {
+        if (leidos == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const std::size_t n = Leer(bytes.data() + leidos, bytes.size() - leidos);
+        if (n == 0) {
+            bytes.resize(leidos);
+            return bytes;
+        }
+        leidos += n;
+    }
+}
+
+std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
+    return LeerDe(descriptor_, destino, cuanto);
+}
+
+std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {
+    for (;;) {
+        const ssize_t n = ::read(descriptor, destino, cuanto);
+        if (n >= 0) {
+            return static_cast<std::size_t>(n);
+        }
+        if (errno != EINTR) {
+            throw EInOutError::DelSistema(errno);
+        }
+    }
+}
+
+} // namespace tarvex::plataforma

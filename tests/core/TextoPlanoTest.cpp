@@ -1,0 +1,52 @@
+// How the program reads a text: the memo's form of it, where a byte 0 ends
+// it, and its lines.
+#include "TextoPlano.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarvex {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TextRules, AByte0EndsTheTextAndIsPlacedInTheMemosLines) {
+    const struct {
+        std::string bytes;
+        std::string texto;
+        TPosicion corte;
+    } casos[] = {
+        {"sin cero", "sin cero", {}},
+        {"\0resto"s, "", {1, 1}},
+        {"ab\0cd"s, "ab", {1, 3}},
+        {"uno\r\ndos\ntres\rcu\0atro"s, "uno\r\ndos\r\ntres\r\ncu", {4, 3}},
+        {"ab\r\0"s, "ab\r\n", {2, 1}},
+        {"ab\r\n\0"s, "ab\r\n", {2, 1}},
+        {"\n\n\0\0"s, "\r\n\r\n", {3, 1}},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(plataforma::textoDeMemo(caso.bytes), caso.texto) << caso.bytes;
+        EXPECT_EQ(plataforma::corteEnCero(caso.bytes), caso.corte) << caso.bytes;
+    }
+}
+
+TEST(TextRules, TheLineAtAnOffsetAndTheLastLine) {
+    const std::string texto = "uno\r\ndos\r\n\r\ntres";
+    EXPECT_EQ(plataforma::lineaDesde(texto, 0), "uno");
+    EXPECT_EQ(plataforma::lineaDesde(texto, 5), "dos");
+    EXPECT_EQ(plataforma::lineaDesde(texto, 10), "");
+    EXPECT_EQ(plataforma::lineaDesde(texto, 12), "tres");
+    const struct {
+        const char* texto;
+        std::optional<std::string_view> ultima;
+    } casos[] = {
+        {"", std::nullopt}, {"a", "a"}, {"a\r\n", "a"}, {"a\r\nb", "b"}, {"a\r\n\r\n", ""},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(plataforma::ultimaLineaDeMemo(caso.texto), caso.ultima) << caso.texto;
+    }
+}
+
+} // namespace
+} // namespace tarvex
