@@ -5,6 +5,8 @@
 
 #include "Traductor.h"
 
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -28,6 +30,51 @@ inline std::string claveDeDigitos(std::mt19937& rng, unsigned maximo) {
         c = static_cast<char>('0' + rng() % 10);
     }
     return clave;
+}
+
+// How a run ended: its output, its failure, its state and its report.
+struct TCorrida {
+    std::string salida;
+    std::optional<std::string> error;
+    std::size_t posicion = 0;
+    TModo modo = TModo::moResta;
+    TInforme informe;
+
+    // The same failure, state and report, whatever the output.
+    bool mismoFinal(const TCorrida& o) const {
+        const TInforme& a = informe;
+        const TInforme& b = o.informe;
+        return error == o.error && posicion == o.posicion && modo == o.modo &&
+               a.traducidos == b.traducidos && a.bajado == b.bajado && a.perdidos == b.perdidos &&
+               a.primerPerdido == b.primerPerdido && a.quitado == b.quitado && a.fallo == b.fallo;
+    }
+    bool operator==(const TCorrida& o) const { return salida == o.salida && mismoFinal(o); }
+};
+
+void PrintTo(const TCorrida& c, std::ostream* os) {
+    const TInforme& i = c.informe;
+    *os << "{" << c.salida.size() << " bytes, error " << c.error.value_or("none") << ", key "
+        << c.posicion << ", translated " << i.traducidos << ", lowered " << i.bajado << ", lost "
+        << i.perdidos << " first " << i.primerPerdido.linea << ":" << i.primerPerdido.columna
+        << ", dropped " << i.quitado.linea << ":" << i.quitado.columna << ", failed "
+        << i.fallo.linea << ":" << i.fallo.columna << "}";
+}
+
+// A run of `clave` and `modo` in which `traducir(t, salida)` does the work.
+template <typename Traducir>
+TCorrida correr(const std::string& clave, TModo modo, Traducir&& traducir) {
+    TTraductor t;
+    t.Iniciar(clave, modo);
+    TCorrida c;
+    try {
+        traducir(t, c.salida);
+    } catch (const EClaveNoNumerica& e) {
+        c.error = e.what();
+    }
+    c.posicion = t.PosicionClave();
+    c.modo = t.ModoActual();
+    c.informe = t.Informe();
+    return c;
 }
 
 // The lines of a text whose lines end at CR LF pairs, lone CRs or lone LFs.

@@ -241,46 +241,8 @@ std::string unirConSaltosAlAzar(const Lineas& lineas, std::mt19937& rng) {
     return texto;
 }
 
-struct Corrida {
-    std::string salida;
-    std::optional<std::string> error;
-    std::size_t posicion = 0;
-    TModo modo = TModo::moResta;
-    TInforme informe;
-
-    bool operator==(const Corrida& o) const {
-        const TInforme& a = informe;
-        const TInforme& b = o.informe;
-        return salida == o.salida && error == o.error && posicion == o.posicion && modo == o.modo &&
-               a.traducidos == b.traducidos && a.bajado == b.bajado && a.perdidos == b.perdidos &&
-               a.primerPerdido == b.primerPerdido && a.quitado == b.quitado && a.fallo == b.fallo;
-    }
-};
-
-void PrintTo(const Corrida& c, std::ostream* os) {
-    const TInforme& i = c.informe;
-    *os << "{" << c.salida.size() << " bytes, error " << c.error.value_or("none") << ", key "
-        << c.posicion << ", translated " << i.traducidos << ", lowered " << i.bajado << ", lost "
-        << i.perdidos << " first " << i.primerPerdido.linea << ":" << i.primerPerdido.columna
-        << ", dropped " << i.quitado.linea << ":" << i.quitado.columna << ", failed "
-        << i.fallo.linea << ":" << i.fallo.columna << "}";
-}
-
-template <typename Traducir>
-Corrida correr(const std::string& clave, TModo modo, Traducir traducir) {
-    TTraductor t;
-    t.Iniciar(clave, modo);
-    Corrida c;
-    try {
-        traducir(t, c.salida);
-    } catch (const EClaveNoNumerica& e) {
-        c.error = e.what();
-    }
-    c.posicion = t.PosicionClave();
-    c.modo = t.ModoActual();
-    c.informe = t.Informe();
-    return c;
-}
+using Corrida = test::TCorrida;
+using test::correr;
 
 // The reference: each line one character at a time, each line then ended
 // by an empty line call, and CR LF after it.

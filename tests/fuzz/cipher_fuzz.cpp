@@ -8,14 +8,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using tarvex::EClaveNoNumerica;
 using tarvex::TInforme;
 using tarvex::TModo;
 using tarvex::TTraductor;
@@ -26,37 +24,8 @@ void comprobar(bool condicion) {
     }
 }
 
-struct Resultado {
-    std::string salida;
-    std::optional<std::string> error;
-    std::size_t posicion = 0;
-    TModo modo = TModo::moResta;
-    TInforme informe;
-};
-
-void comprobarIguales(const Resultado& a, const Resultado& b, bool conSalida) {
-    comprobar(!conSalida || a.salida == b.salida);
-    comprobar(a.error == b.error && a.posicion == b.posicion && a.modo == b.modo);
-    const TInforme& x = a.informe;
-    const TInforme& y = b.informe;
-    comprobar(x.traducidos == y.traducidos && x.bajado == y.bajado && x.perdidos == y.perdidos);
-    comprobar(x.primerPerdido == y.primerPerdido && x.quitado == y.quitado && x.fallo == y.fallo);
-}
-
-template <typename F> Resultado traducir(const std::string& clave, TModo modo, F&& hacer) {
-    TTraductor t;
-    t.Iniciar(clave, modo);
-    Resultado r;
-    try {
-        hacer(t, r.salida);
-    } catch (const EClaveNoNumerica& e) {
-        r.error = e.what();
-    }
-    r.posicion = t.PosicionClave();
-    r.modo = t.ModoActual();
-    r.informe = t.Informe();
-    return r;
-}
+using Resultado = tarvex::test::TCorrida;
+using tarvex::test::correr;
 
 } // namespace
 
@@ -84,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
                                  largo - 2 - largoClave);
     const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
-    const Resultado referencia = traducir(clave, modo, [&](TTraductor& t, std::string& s) {
+    const Resultado referencia = correr(clave, modo, [&](TTraductor& t, std::string& s) {
         for (const std::string& linea : lineas) {
             tarvex::test::traducirPorCaracter(t, linea, s);
             t.TraducirLinea(std::string_view(), s); // ends the line
@@ -92,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         }
     });
     const Resultado entero =
-        traducir(clave, modo, [&](TTraductor& t, std::string& s) { t.TraducirTexto(texto, s); });
+        correr(clave, modo, [&](TTraductor& t, std::string& s) { t.TraducirTexto(texto, s); });
     // Chunks and output room of any size, so that breaks straddle both.
     const std::size_t paso = 1 + (opciones >> 1);
-    const Resultado aTrozos = traducir(clave, modo, [&](TTraductor& t, std::string& s) {
+    const Resultado aTrozos = correr(clave, modo, [&](TTraductor& t, std::string& s) {
         std::string buffer(2 + opciones % 61, '\0');
         for (std::size_t i = 0; i < texto.size(); i += paso) {
             std::string_view resto = texto.substr(i, paso);
@@ -108,16 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         s.append(buffer, 0, t.TerminarTexto(buffer.data()));
     });
     // After a failure what the text paths wrote is of no use to anyone.
-    comprobarIguales(entero, referencia, !referencia.error);
-    comprobarIguales(aTrozos, referencia, !referencia.error);
+    comprobar(entero.mismoFinal(referencia) && aTrozos.mismoFinal(referencia));
+    comprobar(referencia.error ||
+              (entero.salida == referencia.salida && aTrozos.salida == referencia.salida));
     if (!soloDigitos || referencia.error) {
         return 0;
     }
 
     // The way back, with the same key and the other mode.
     const Resultado vuelta =
-        traducir(clave, tarvex::otroModo(modo),
-                 [&](TTraductor& t, std::string& s) { t.TraducirTexto(referencia.salida, s); });
+        correr(clave, tarvex::otroModo(modo),
+               [&](TTraductor& t, std::string& s) { t.TraducirTexto(referencia.salida, s); });
     std::string original;
     for (const std::string& linea : lineas) {
         original += linea + "\r\n";
