@@ -49,16 +49,12 @@ TPosicion corteEnCero(std::string_view bytes) {
     if (cero == std::string_view::npos) {
         return {};
     }
-    const std::string_view antes = bytes.substr(0, cero);
-    // Every LF ends a line, and so does every CR without an LF after it.
-    std::size_t saltos = static_cast<std::size_t>(std::count(antes.begin(), antes.end(), '\n'));
-    for (std::size_t cr = antes.find('\r'); cr != std::string_view::npos;
-         cr = antes.find('\r', cr + 1)) {
-        saltos += cr + 1 < antes.size() && antes[cr + 1] == '\n' ? 0 : 1;
-    }
-    const std::size_t ultimo = antes.find_last_of("\r\n");
-    const std::size_t columna = ultimo == std::string_view::npos ? cero + 1 : cero - ultimo;
-    return {saltos + 1, columna};
+    // The text ends where the memo's form of what comes before the 0 ends;
+    // in that form every break is one CR LF.
+    const std::string texto = textoDeMemo(bytes.substr(0, cero));
+    const auto saltos = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
+    const std::size_t inicio = saltos == 0 ? 0 : texto.rfind('\n') + 1;
+    return {saltos + 1, texto.size() - inicio + 1};
 }
 
 std::string_view lineaDesde(std::string_view texto, std::size_t inicio) {
