@@ -77,6 +77,19 @@ TCorrida correr(const std::string& clave, TModo modo, Traducir&& traducir) {
     return c;
 }
 
+// The reference for a whole text: each line one character at a time, then
+// ended by an empty line call, and CR LF after it.
+inline TCorrida textoPorCaracter(const std::string& clave, TModo modo,
+                                 const std::vector<std::string>& lineas) {
+    return correr(clave, modo, [&](TTraductor& t, std::string& salida) {
+        for (const std::string& linea : lineas) {
+            traducirPorCaracter(t, linea, salida);
+            t.TraducirLinea(std::string_view(), salida);
+            salida += "\r\n";
+        }
+    });
+}
+
 // The lines of a text whose lines end at CR LF pairs, lone CRs or lone LFs.
 inline std::vector<std::string> lineasDeTexto(std::string_view texto) {
     std::vector<std::string> lineas;

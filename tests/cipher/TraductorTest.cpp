@@ -244,18 +244,6 @@ std::string unirConSaltosAlAzar(const Lineas& lineas, std::mt19937& rng) {
 using Corrida = test::TCorrida;
 using test::correr;
 
-// The reference: each line one character at a time, each line then ended
-// by an empty line call, and CR LF after it.
-Corrida porCaracter(const std::string& clave, TModo modo, const Lineas& lineas) {
-    return correr(clave, modo, [&](TTraductor& t, std::string& salida) {
-        for (const std::string& linea : lineas) {
-            test::traducirPorCaracter(t, linea, salida);
-            t.TraducirLinea(std::string_view(), salida);
-            salida += "\r\n";
-        }
-    });
-}
-
 TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
     int fallidas = 0;
     for (unsigned semilla = 1; semilla <= 300; ++semilla) {
@@ -267,7 +255,7 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
             linea = lineaAlAzar(rng);
         }
         const std::string texto = unirConSaltosAlAzar(lineas, rng);
-        const Corrida referencia = porCaracter(clave, modo, lineas);
+        const Corrida referencia = test::textoPorCaracter(clave, modo, lineas);
 
         const Corrida porLinea = correr(clave, modo, [&](TTraductor& t, std::string& salida) {
             for (const std::string& linea : lineas) {

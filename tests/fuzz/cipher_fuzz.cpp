@@ -53,13 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
                                  largo - 2 - largoClave);
     const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
-    const Resultado referencia = correr(clave, modo, [&](TTraductor& t, std::string& s) {
-        for (const std::string& linea : lineas) {
-            tarvex::test::traducirPorCaracter(t, linea, s);
-            t.TraducirLinea(std::string_view(), s); // ends the line
-            s += "\r\n";
-        }
-    });
+    const Resultado referencia = tarvex::test::textoPorCaracter(clave, modo, lineas);
     const Resultado entero =
         correr(clave, modo, [&](TTraductor& t, std::string& s) { t.TraducirTexto(texto, s); });
     // Chunks and output room of any size, so that breaks straddle both.
