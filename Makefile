@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench screenshot fuzz format format-check clean
+.PHONY: all deps configure build test run bench screenshot package fuzz format format-check clean
 
 all: build
 
@@ -20,6 +20,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The tests include one in a real X window, which needs the screenshot tools.
+test: PACKAGES = build screenshot
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -30,6 +32,11 @@ run: build
 screenshot: build
 	@tools/install-deps screenshot
 	tools/screenshot $(BUILD_DIR)/app/tarvex docs
+
+# The Debian package of both programs, from this build: tarvex_1.0_amd64.deb.
+package: PACKAGES = build package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true

@@ -1,9 +1,9 @@
 #include "Aplicacion.h"
 
+#include "Letras.h"
 #include "Master.h"
 #include "Titulo.h"
 
-#include <QFont>
 #include <QIcon>
 
 namespace tarvex {
@@ -14,12 +14,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(QIcon(QStringLiteral(":/tarvex.xpm")));
     // Lets the desktop match the windows to the installed launcher.
     setDesktopFileName(QStringLiteral("tarvex"));
-    // A plain sans-serif at the 11-pixel height the windows were drawn for.
-    QFont letra;
-    letra.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                       QStringLiteral("Sans Serif")});
-    letra.setPixelSize(11);
-    setFont(letra);
+    plataforma::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS));
+    setFont(plataforma::letraDeDiseno(11));
 }
 
 int TApplication::Run(TForm1& principal) {

@@ -1,6 +1,8 @@
-// The application object: the program's title and icon, its font, and the
-// order in which the windows come and go.
+// The application object: the program's title and icon, its language and
+// typeface, and the order in which the windows come and go.
 #pragma once
+
+#include "Espanol.h"
 
 #include <QApplication>
 
@@ -15,6 +17,9 @@ public:
     // Shows `principal` maximised and dispatches events until the program is
     // asked to end; the program then ends with exit code 0.
     int Run(class TForm1& principal);
+
+private:
+    TEspanolDeQt espanol_;
 };
 
 } // namespace tarvex

@@ -1,9 +1,12 @@
 #include "Acerca.h"
 #include "Aplicacion.h"
+#include "Arranque.h"
 #include "Master.h"
 
 int main(int argc, char** argv) {
+    tarvex::TArranque arranque;
     tarvex::TApplication Application(argc, argv);
+    arranque.Listo();
     tarvex::TForm1 Form1;
     tarvex::TForm2 Form2;
     Form1.setForm2(&Form2);

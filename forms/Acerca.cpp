@@ -1,5 +1,6 @@
 #include "Acerca.h"
 
+#include "Letras.h"
 #include "ui_Acerca.h"
 
 #include <QScreen>
@@ -11,9 +12,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
-    QFont titulo = ui->Label1->font();
-    titulo.setPixelSize(19);
-    ui->Label1->setFont(titulo);
+    ui->Label1->setFont(plataforma::letraDeDiseno(19, true));
+    plataforma::ajustarLetras(*this);
     QPalette navy = ui->Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     ui->Label1->setPalette(navy);

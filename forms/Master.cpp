@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "Espera.h"
 #include "Glyph.h"
+#include "Letras.h"
 #include "Memo.h"
 #include "Mensajes.h"
 #include "Panel.h"
@@ -43,6 +44,7 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
+    plataforma::ajustarLetras(*this);
     plataforma::aplicarAlineacion(ui->AreaCliente);
     crearComponentes();
     conectarComandos();

@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks that a desktop gets
-# both programs, a launcher for text files and its icon.
+# both programs, a launcher for text files and its icon, the manual pages in
+# English and Spanish and the software centre's description.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE resultado OUTPUT_QUIET)
@@ -7,7 +8,9 @@ if(NOT resultado EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${resultado}")
 endif()
 foreach(archivo bin/tarvex bin/tarvex-cli share/applications/tarvex.desktop
-        share/icons/hicolor/32x32/apps/tarvex.png)
+        share/icons/hicolor/32x32/apps/tarvex.png share/man/man1/tarvex.1
+        share/man/man1/tarvex-cli.1 share/man/es/man1/tarvex.1 share/man/es/man1/tarvex-cli.1
+        share/metainfo/es.tarvex.Tarvex.metainfo.xml)
     if(NOT EXISTS "${PREFIX}/${archivo}")
         message(FATAL_ERROR "not installed: ${archivo}")
     endif()

@@ -1,0 +1,57 @@
+#include "Letras.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace tarvex::plataforma {
+
+namespace {
+
+constexpr int kAlturaDeDiseno = 11;
+
+// The design's face first, then faces of close metrics that most systems
+// have, so that a system without the first still fits most captions.
+QStringList familiasPara(int altura, bool negrita) {
+    QStringList familias{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+    if (altura == kAlturaDeDiseno && !negrita) {
+        familias.prepend(QStringLiteral("MS Sans Serif"));
+    }
+    return familias;
+}
+
+} // namespace
+
+void cargarLetrasDeDiseno(const QString& carpeta) {
+    const QDir dir(carpeta);
+    for (const char* archivo : {"ms_sans_serif.ttf", "tahoma.ttf", "tahomabd.ttf"}) {
+        const QString ruta = dir.filePath(QString::fromLatin1(archivo));
+        if (QFile::exists(ruta)) {
+            QFontDatabase::addApplicationFont(ruta);
+        }
+    }
+}
+
+QFont letraDeDiseno(int altura, bool negrita) {
+    QFont letra;
+    letra.setFamilies(familiasPara(altura, negrita));
+    letra.setPixelSize(altura);
+    letra.setBold(negrita);
+    return letra;
+}
+
+void ajustarLetras(QWidget& ventana) {
+    for (QWidget* control : ventana.findChildren<QWidget*>()) {
+        if (!control->testAttribute(Qt::WA_SetFont)) {
+            continue;
+        }
+        const QFont propia = control->font();
+        const int altura = propia.pixelSize() > 0 ? propia.pixelSize() : kAlturaDeDiseno;
+        if (propia.bold() || altura != kAlturaDeDiseno) {
+            control->setFont(letraDeDiseno(altura, propia.bold()));
+        }
+    }
+}
+
+} // namespace tarvex::plataforma
