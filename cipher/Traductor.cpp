@@ -20,11 +20,25 @@ bool esSalto(std::uint8_t c) noexcept {
     return c == '\r' || c == '\n';
 }
 
+// The key and the shifts made from it are the run's secret: the memory they
+// leave behind is wiped first, so that nothing of them lingers in a freed
+// block or a core file.
+void borrar(void* memoria, std::size_t largo) noexcept {
+    auto* bytes = static_cast<volatile unsigned char*>(memoria);
+    for (std::size_t i = 0; i < largo; ++i) {
+        bytes[i] = 0;
+    }
+}
+
+void borrar(std::string& texto) noexcept {
+    borrar(texto.data(), texto.capacity());
+}
+
 } // namespace
 
-EClaveNoNumerica::EClaveNoNumerica(char caracterClave)
+EClaveNoNumerica::EClaveNoNumerica(char caracterClave, std::size_t posicion)
     : std::runtime_error("'" + std::string(1, caracterClave) + "' is not a valid integer value"),
-      caracter_(caracterClave) {}
+      caracter_(caracterClave), posicion_(posicion) {}
 
 // The shift of every phase of a cycle, laid out so that a kernel can read
 // the deltas of a whole block from any phase without wrapping around.
@@ -58,6 +72,13 @@ struct TTraductor::Tabla {
         }
     }
 
+    ~Tabla() {
+        borrar(clave);
+        borrar(delta.data(), delta.size());
+    }
+    Tabla(const Tabla&) = delete;
+    Tabla& operator=(const Tabla&) = delete;
+
     const std::uint8_t* deltaDe(std::size_t fase) const noexcept { return &delta[kAntes + fase]; }
     bool puedeFallar() const noexcept { return !invalidasAntes.empty(); }
     bool invalidaEntre(std::size_t desde, std::size_t hasta) const noexcept {
@@ -67,7 +88,9 @@ struct TTraductor::Tabla {
 };
 
 TTraductor::TTraductor() : nucleos_(&detail::nucleos()) {}
-TTraductor::~TTraductor() = default;
+TTraductor::~TTraductor() {
+    borrar(clave_);
+}
 TTraductor::TTraductor(TTraductor&&) noexcept = default;
 TTraductor& TTraductor::operator=(TTraductor&&) noexcept = default;
 
@@ -76,7 +99,9 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
         throw std::invalid_argument("TTraductor::Iniciar needs a non-empty key");
     }
     tablaVigente_ = tabla_ && tabla_->clave == clave && tabla_->modoInicial == modoInicial;
+    borrar(clave_);
     clave_ = std::move(clave);
+    borrar(clave);
     modoInicial_ = modoInicial;
     fase_ = 0;
     const std::size_t periodo = clave_.size() % 2 == 0 ? clave_.size() : 2 * clave_.size();
@@ -152,7 +177,7 @@ std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
         if (!esDigito(caracter)) {
             informe_.fallo = PosicionActual();
             informe_.inicioDeLineaDelFallo = inicioDeLinea_;
-            throw EClaveNoNumerica(caracter);
+            throw EClaveNoNumerica(caracter, PosicionClave());
         }
         const int d = caracter - '0';
         const bool baja = ModoActual() == TModo::moResta;
@@ -401,7 +426,7 @@ void TTraductor::traducirTramoConFallos(const Tabla& t, const std::uint8_t* entr
             if (t.esInvalida(fase_)) {
                 informe_.fallo = PosicionActual();
                 informe_.inicioDeLineaDelFallo = inicioDeLinea_;
-                throw EClaveNoNumerica(clave_[fase_ % clave_.size()]);
+                throw EClaveNoNumerica(clave_[fase_ % clave_.size()], fase_ % clave_.size() + 1);
             }
             informe_.bajado = informe_.bajado || restaEn(fase_);
             r = static_cast<std::uint8_t>(c + *t.deltaDe(fase_));

@@ -45,11 +45,14 @@ constexpr TModo otroModo(TModo m) noexcept {
 // message reads "'x' is not a valid integer value", with the key character x.
 class EClaveNoNumerica : public std::runtime_error {
 public:
-    explicit EClaveNoNumerica(char caracterClave);
+    // `posicion` is where the character stands in the key, from 1.
+    EClaveNoNumerica(char caracterClave, std::size_t posicion);
     char caracterClave() const noexcept { return caracter_; }
+    std::size_t posicionEnLaClave() const noexcept { return posicion_; }
 
 private:
     char caracter_;
+    std::size_t posicion_;
 };
 
 // A place in a text: line and column, both from 1, the column counting the

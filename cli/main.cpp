@@ -2,18 +2,17 @@
 // batches. The output bytes are those that the window saves as ".cod" for
 // the same file, key and mode.
 #include "Ansi.h"
-#include "Archivos.h"
 #include "Clave.h"
+#include "EntradaSalida.h"
 #include "Flujo.h"
 #include "Mensajes.h"
+#include "Salida.h"
 #include "Traductor.h"
 
-#include <QSaveFile>
+#include <QCommandLineParser>
 #include <QString>
 
-#include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -22,8 +21,19 @@ namespace {
 
 using namespace tarvex;
 
-constexpr const char* kUso =
-    "uso: tarvex-cli [--mode 1|2] [--key-file ARCHIVO | --key-env VARIABLE] [-o SALIDA] [ENTRADA]";
+constexpr const char* kUso = "uso: tarvex-cli [--mode 1|2] [--key-file ARCHIVO | --key-env "
+                             "VARIABLE] [-o SALIDA] [--] [ENTRADA]";
+constexpr const char* kAyuda =
+    "Traduce ENTRADA (o la entrada estándar) con la clave, como la ventana de Tarvex,\n"
+    "y escribe en SALIDA (o la salida estándar) lo que la ventana guardaría como .cod.\n\n"
+    "  --mode 1|2           1 empieza restando (por defecto), 2 sumando\n"
+    "  --key-file ARCHIVO   la clave es la primera línea de ARCHIVO ('-': entrada estándar)\n"
+    "  --key-env VARIABLE   la clave está en la variable de entorno VARIABLE\n"
+    "  -o SALIDA            el archivo de salida: un archivo normal se reemplaza entero o\n"
+    "                       no se toca; una FIFO o un dispositivo se escribe directamente\n"
+    "  --help, --version\n\n"
+    "Sin --key-file ni --key-env, la clave se pide en la terminal, sin eco.\n"
+    "La clave tiene como mucho 1 MiB. Estado de salida: 0 bien, 1 error, 2 error de uso.\n";
 
 struct Opciones {
     TModo modo = TModo::moResta;
@@ -37,43 +47,111 @@ struct EUso : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Code-page text for the terminal.
-void decir(const std::string& mensaje) {
-    const QByteArray local = plataforma::ansiAQString(mensaje).toLocal8Bit();
-    std::fprintf(stderr, "tarvex-cli: %s\n", local.constData());
+// A failure about one thing (a file, standard input or output), which the
+// message names first, as Unix tools do.
+struct EFalloSobre : std::runtime_error {
+    EFalloSobre(std::string que, const std::string& mensaje, bool enCodigo)
+        : std::runtime_error(mensaje), sobre(std::move(que)), enPaginaDeCodigos(enCodigo) {}
+    std::string sobre;
+    // The window's messages are in the code page; the tool's own are not.
+    bool enPaginaDeCodigos;
+};
+
+// Runs `paso`, naming `que` in whatever failure comes out of it.
+template <typename Paso> auto sobre(const std::string& que, Paso&& paso) -> decltype(paso()) {
+    try {
+        return paso();
+    } catch (const EClaveNoNumerica&) {
+        throw;
+    } catch (const cli::ESinClave& e) {
+        throw EFalloSobre(que, e.what(), false);
+    } catch (const std::exception& e) {
+        throw EFalloSobre(que, plataforma::conPunto(e.what()), true);
+    }
 }
 
-Opciones leerOpciones(int argc, char** argv) {
-    Opciones o;
-    bool entradaVista = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto valor = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                throw EUso("falta el valor de " + a);
-            }
-            return argv[++i];
-        };
-        if (a == "--mode") {
-            const std::string m = valor();
-            if (m != "1" && m != "2") {
-                throw EUso("--mode es 1 o 2, no " + m);
-            }
-            o.modo = m == "1" ? TModo::moResta : TModo::moSuma;
-        } else if (a == "--key-file") {
-            o.archivoDeClave = valor();
-        } else if (a == "--key-env") {
-            o.variableDeClave = valor();
-        } else if (a == "-o") {
-            o.salida = valor();
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            throw EUso("opción desconocida: " + a);
-        } else if (entradaVista) {
-            throw EUso("sobra el argumento " + a);
-        } else {
-            o.entrada = a;
-            entradaVista = true;
+std::string nombreDeEntrada(const std::string& nombre) {
+    return nombre == "-" ? "standard input" : nombre;
+}
+
+// A name as it can be shown on one line of a log: quoted when empty or when
+// it holds control characters, which show as "?".
+std::string mostrable(std::string nombre) {
+    bool raro = nombre.empty();
+    for (char& c : nombre) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+            raro = true;
         }
+    }
+    return raro ? "'" + nombre + "'" : nombre;
+}
+
+// A message in the code page, for the terminal.
+std::string local(const std::string& mensaje) {
+    return plataforma::ansiAQString(mensaje).toLocal8Bit().toStdString();
+}
+
+void decir(const std::string& mensaje) {
+    std::fprintf(stderr, "tarvex-cli: %s\n", local(mensaje).c_str());
+}
+
+// The arguments are taken as Latin-1 only to get through the parser: that
+// maps every byte to one character and back, so a file name of any bytes
+// comes out exactly as it was given.
+std::string bytesDe(const QString& argumento) {
+    return argumento.toLatin1().toStdString();
+}
+
+Opciones leerOpciones(const QStringList& argumentos, bool& ayuda, bool& version) {
+    QCommandLineParser p;
+    const QCommandLineOption modo(QStringLiteral("mode"), {}, QStringLiteral("1|2"));
+    const QCommandLineOption archivoDeClave(QStringLiteral("key-file"), {},
+                                            QStringLiteral("ARCHIVO"));
+    const QCommandLineOption variableDeClave(QStringLiteral("key-env"), {},
+                                             QStringLiteral("VARIABLE"));
+    const QCommandLineOption salida(QStringLiteral("o"), {}, QStringLiteral("SALIDA"));
+    const QCommandLineOption opcionAyuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption opcionVersion(QStringLiteral("version"));
+    p.addOptions({modo, archivoDeClave, variableDeClave, salida, opcionAyuda, opcionVersion});
+    if (!p.parse(argumentos)) {
+        throw EUso(bytesDe(p.errorText()));
+    }
+    ayuda = p.isSet(opcionAyuda);
+    version = p.isSet(opcionVersion);
+    for (const QCommandLineOption* o : {&modo, &archivoDeClave, &variableDeClave, &salida}) {
+        if (p.values(*o).size() > 1) {
+            throw EUso((o == &salida ? "-" : "--") + bytesDe(o->names().constFirst()) +
+                       " va una sola vez");
+        }
+    }
+
+    Opciones o;
+    if (p.isSet(modo)) {
+        const std::string m = bytesDe(p.value(modo));
+        if (m != "1" && m != "2") {
+            throw EUso("--mode es 1 o 2, no " + m);
+        }
+        o.modo = m == "1" ? TModo::moResta : TModo::moSuma;
+    }
+    if (p.isSet(archivoDeClave)) {
+        o.archivoDeClave = bytesDe(p.value(archivoDeClave));
+    }
+    if (p.isSet(variableDeClave)) {
+        o.variableDeClave = bytesDe(p.value(variableDeClave));
+    }
+    if (p.isSet(salida)) {
+        o.salida = bytesDe(p.value(salida));
+        if (o.salida.empty()) {
+            throw EUso("-o necesita el nombre de un archivo");
+        }
+    }
+    const QStringList posicionales = p.positionalArguments();
+    if (posicionales.size() > 1) {
+        throw EUso("sobra el argumento " + bytesDe(posicionales[1]));
+    }
+    if (!posicionales.isEmpty()) {
+        o.entrada = bytesDe(posicionales[0]);
     }
     if (o.archivoDeClave && o.variableDeClave) {
         throw EUso("--key-file y --key-env no van juntos");
@@ -84,82 +162,47 @@ Opciones leerOpciones(int argc, char** argv) {
     return o;
 }
 
-std::string leerClave(const Opciones& o) {
+cli::TClave leerClave(const Opciones& o) {
     if (o.archivoDeClave) {
-        return cli::claveDeArchivo(*o.archivoDeClave);
+        return sobre(nombreDeEntrada(*o.archivoDeClave),
+                     [&] { return cli::claveDeArchivo(*o.archivoDeClave); });
     }
     if (o.variableDeClave) {
         return cli::claveDeEntorno(*o.variableDeClave);
     }
-    return cli::claveDeTerminal();
+    return sobre("/dev/tty", [] { return cli::claveDeTerminal(); });
 }
 
-// Where the translation goes: standard output as it comes, or a file that
-// is replaced only once all of it is written.
-class Salida {
-public:
-    explicit Salida(const std::string& nombre) {
-        if (nombre == "-") {
-            return;
-        }
-        archivo_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(nombre));
-        if (!archivo_->open(QIODevice::WriteOnly)) {
-            throw plataforma::EStreamError("Cannot create file " + nombre);
-        }
-    }
-    void escribir(std::string_view bytes) {
-        if (!archivo_) {
-            for (std::size_t hecho = 0; hecho < bytes.size();) {
-                const ssize_t n =
-                    ::write(STDOUT_FILENO, bytes.data() + hecho, bytes.size() - hecho);
-                if (n < 0 && errno != EINTR) {
-                    throw plataforma::EStreamError("Stream write error");
-                }
-                hecho += n > 0 ? static_cast<std::size_t>(n) : 0;
-            }
-            return;
-        }
-        const auto largo = static_cast<qint64>(bytes.size());
-        if (archivo_->write(bytes.data(), largo) != largo) {
-            throw plataforma::EStreamError("Stream write error");
-        }
-    }
-    void terminar() {
-        if (archivo_ && !archivo_->commit()) {
-            throw plataforma::EStreamError("Stream write error");
-        }
-    }
-
-private:
-    std::unique_ptr<QSaveFile> archivo_; // uncommitted, it leaves nothing behind
-};
-
 int traducir(const Opciones& o) {
-    const std::string clave = leerClave(o);
-    if (clave.empty()) {
-        throw cli::ESinClave("la clave está vacía");
-    }
+    const std::string nombreDeSalida = o.salida == "-" ? "standard output" : o.salida;
     std::optional<plataforma::TArchivoDeTexto> archivo;
     if (o.entrada != "-") {
-        archivo.emplace(o.entrada);
+        sobre(o.entrada, [&] { archivo.emplace(o.entrada); });
     }
-    Salida salida(o.salida);
+    const cli::TClave clave = leerClave(o);
+    if (clave.texto().empty()) {
+        throw cli::ESinClave("la clave está vacía");
+    }
+    cli::TSalida salida = sobre(nombreDeSalida, [&] { return cli::TSalida(o.salida); });
     TTraductor traductor;
-    traductor.Iniciar(clave, o.modo);
-    cli::TFlujo flujo(traductor, [&](std::string_view bytes) { salida.escribir(bytes); });
+    traductor.Iniciar(clave.texto(), o.modo);
+    cli::TFlujo flujo(traductor, [&](std::string_view bytes) {
+        sobre(nombreDeSalida, [&] { salida.Escribir(bytes); });
+    });
 
     std::string trozo(1U << 18, '\0');
     while (!flujo.Corte()) { // nothing after a byte 0 is read
-        const std::size_t n = archivo
-                                  ? archivo->Leer(trozo.data(), trozo.size())
-                                  : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
+        const std::size_t n = sobre(nombreDeEntrada(o.entrada), [&] {
+            return archivo ? archivo->Leer(trozo.data(), trozo.size())
+                           : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
+        });
         if (n == 0) {
             break;
         }
         flujo.Agregar(std::string_view(trozo).substr(0, n));
     }
     flujo.Terminar();
-    salida.terminar();
+    sobre(nombreDeSalida, [&] { salida.Terminar(); });
 
     if (const TPosicion corte = flujo.Corte()) {
         decir(plataforma::avisoDeCorte(corte));
@@ -173,35 +216,35 @@ int traducir(const Opciones& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::printf("%s\n\n"
-                        "Traduce ENTRADA (o la entrada estándar) con la clave, como la ventana de "
-                        "Tarvex,\ny escribe en SALIDA (o la salida estándar) lo que la ventana "
-                        "guardaría como .cod.\n\n"
-                        "  --mode 1|2           1 empieza restando (por defecto), 2 sumando\n"
-                        "  --key-file ARCHIVO   la clave es la primera línea de ARCHIVO ('-': "
-                        "entrada estándar)\n"
-                        "  --key-env VARIABLE   la clave está en la variable de entorno VARIABLE\n"
-                        "  -o SALIDA            el archivo de salida, que se reemplaza entero o no "
-                        "se toca\n"
-                        "Sin --key-file ni --key-env, la clave se pide en la terminal.\n",
-                        kUso);
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i) {
+        argumentos << QString::fromLatin1(argv[i]);
+    }
+    try {
+        bool ayuda = false;
+        bool version = false;
+        const Opciones opciones = leerOpciones(argumentos, ayuda, version);
+        if (ayuda) {
+            std::printf("%s\n\n%s", kUso, kAyuda);
             return 0;
         }
-        if (a == "--version") {
+        if (version) {
             std::printf("tarvex-cli 1.0\n");
             return 0;
         }
-    }
-    try {
-        return traducir(leerOpciones(argc, argv));
+        return traducir(opciones);
     } catch (const EUso& e) {
         std::fprintf(stderr, "tarvex-cli: %s\n%s\n", e.what(), kUso);
         return 2;
     } catch (const cli::ESinClave& e) {
         std::fprintf(stderr, "tarvex-cli: %s\n", e.what());
+        return 1;
+    } catch (const EClaveNoNumerica& e) {
+        decir(plataforma::conPunto(cli::mensajeDeClaveNoNumerica(e.posicionEnLaClave())));
+        return 1;
+    } catch (const EFalloSobre& e) {
+        std::fprintf(stderr, "tarvex-cli: %s: %s\n", mostrable(e.sobre).c_str(),
+                     e.enPaginaDeCodigos ? local(e.what()).c_str() : e.what());
         return 1;
     } catch (const std::exception& e) {
         decir(plataforma::conPunto(e.what()));

@@ -2,35 +2,180 @@
 
 #include "EntradaSalida.h"
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace tarvex::cli {
+
+void borrarMemoria(void* memoria, std::size_t largo) noexcept {
+    auto* bytes = static_cast<volatile unsigned char*>(memoria);
+    for (std::size_t i = 0; i < largo; ++i) {
+        bytes[i] = 0;
+    }
+}
+
+TClave::~TClave() {
+    borrarMemoria(texto_.data(), texto_.capacity());
+}
+
+TClave::TClave(TClave&& otra) noexcept : texto_(std::move(otra.texto_)) {
+    borrarMemoria(otra.texto_.data(), otra.texto_.capacity());
+}
+
 namespace {
 
-// Reads up to the first LF; a CR before it goes too.
-std::string primeraLinea(int descriptor) {
+// Wipes a string that may hold part of a key when it goes, however that is.
+struct TBorrarAlSalir {
+    std::string& texto;
+    ~TBorrarAlSalir() { borrarMemoria(texto.data(), texto.capacity()); }
+};
+
+// Reads through `leer` up to the first LF; a CR before it goes too. Room for
+// the longest key is taken at once, so that the line never moves and leaves
+// a copy behind.
+template <typename Leer> TClave primeraLinea(Leer&& leer) {
+    std::array<char, 4096> trozo{};
     std::string linea;
-    char c = 0;
-    while (plataforma::LeerDe(descriptor, &c, 1) != 0 && c != '\n') {
-        linea.push_back(c);
+    TBorrarAlSalir borrarLinea{linea};
+    linea.reserve(kLargoMaximoDeClave + trozo.size());
+    for (;;) {
+        const std::size_t n = leer(trozo.data(), trozo.size());
+        const char* fin = static_cast<const char*>(std::memchr(trozo.data(), '\n', n));
+        linea.append(trozo.data(),
+                     fin != nullptr ? static_cast<std::size_t>(fin - trozo.data()) : n);
+        borrarMemoria(trozo.data(), n);
+        if (linea.size() > kLargoMaximoDeClave) {
+            throw ESinClave("la clave pasa de 1 MiB, el largo máximo");
+        }
+        if (fin != nullptr || n == 0) {
+            break;
+        }
     }
     if (!linea.empty() && linea.back() == '\r') {
         linea.pop_back();
     }
-    return linea;
+    return TClave(std::move(linea));
 }
+
+TClave primeraLineaDe(int descriptor) {
+    return primeraLinea([descriptor](char* destino, std::size_t cuanto) {
+        return plataforma::LeerDe(descriptor, destino, cuanto);
+    });
+}
+
+// The terminal while the key is asked for, where the signal handlers can
+// reach it.
+struct TTerminal {
+    int tty = -1;
+    termios antes{};
+    termios sinEco{};
+};
+TTerminal terminal;
+
+constexpr std::array<int, 4> kSenales = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
+std::array<struct sigaction, kSenales.size()> anteriores{};
+constexpr char kPregunta[] = "Clave: ";
+
+void decirAlTerminal(const char* texto, std::size_t largo) {
+    (void)!::write(terminal.tty, texto, largo);
+}
+
+// Interrupt, termination, hang-up: echo back on, then end as the signal
+// would have ended the program (it is delivered once this returns).
+void alTerminar(int senal) {
+    ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
+    decirAlTerminal("\n", 1);
+    ::signal(senal, SIG_DFL);
+    ::raise(senal);
+}
+
+void instalar(int senal, void (*manejador)(int)) {
+    struct sigaction accion {};
+    accion.sa_handler = manejador;
+    sigemptyset(&accion.sa_mask);
+    ::sigaction(senal, &accion, nullptr);
+}
+
+// Stop (Ctrl+Z): echo back on and stop right here; once continued, echo off
+// again and the question repeated. A stop that the system refuses (a program
+// whose shell has gone) simply goes on.
+void alDetener(int) {
+    const int errorAntes = errno;
+    ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
+    decirAlTerminal("\n", 1);
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t solo{};
+    sigemptyset(&solo);
+    sigaddset(&solo, SIGTSTP);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &solo, nullptr); // the stop happens here
+    ::sigprocmask(SIG_BLOCK, &solo, nullptr);
+    instalar(SIGTSTP, alDetener);
+    ::tcsetattr(terminal.tty, TCSANOW, &terminal.sinEco);
+    decirAlTerminal(kPregunta, sizeof kPregunta - 1);
+    errno = errorAntes;
+}
+
+// Echo off, and the handlers above, for as long as it lives; a signal the
+// program was started ignoring stays ignored.
+class TSinEco {
+public:
+    explicit TSinEco(int tty) {
+        terminal.tty = tty;
+        if (::tcgetattr(tty, &terminal.antes) != 0) {
+            return;
+        }
+        terminal.sinEco = terminal.antes;
+        terminal.sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        for (std::size_t i = 0; i < kSenales.size(); ++i) {
+            ::sigaction(kSenales[i], nullptr, &anteriores[i]);
+            if (anteriores[i].sa_handler != SIG_IGN) {
+                instalar(kSenales[i], kSenales[i] == SIGTSTP ? alDetener : alTerminar);
+            }
+        }
+        activo_ = true;
+        ::tcsetattr(tty, TCSAFLUSH, &terminal.sinEco);
+    }
+    ~TSinEco() {
+        if (!activo_) {
+            return;
+        }
+        // With the signals held, so that none comes between the terminal and
+        // the handlers being put back; any that came is handled afterwards,
+        // as the program was started to handle it.
+        sigset_t todas{}, antes{};
+        sigemptyset(&todas);
+        for (const int senal : kSenales) {
+            sigaddset(&todas, senal);
+        }
+        ::sigprocmask(SIG_BLOCK, &todas, &antes);
+        ::tcsetattr(terminal.tty, TCSAFLUSH, &terminal.antes);
+        decirAlTerminal("\n", 1);
+        for (std::size_t i = 0; i < kSenales.size(); ++i) {
+            ::sigaction(kSenales[i], &anteriores[i], nullptr);
+        }
+        ::sigprocmask(SIG_SETMASK, &antes, nullptr);
+    }
+    TSinEco(const TSinEco&) = delete;
+    TSinEco& operator=(const TSinEco&) = delete;
+
+private:
+    bool activo_ = false;
+};
 
 } // namespace
 
-std::string claveDeArchivo(const std::string& archivo) {
+TClave claveDeArchivo(const std::string& archivo) {
     if (archivo == "-") {
-        return primeraLinea(STDIN_FILENO);
+        return primeraLineaDe(STDIN_FILENO);
     }
-    const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         throw plataforma::EInOutError::DelSistema(errno);
     }
@@ -38,44 +183,52 @@ std::string claveDeArchivo(const std::string& archivo) {
         int d;
         ~Cerrar() { ::close(d); }
     } cerrar{descriptor};
-    return primeraLinea(descriptor);
+    return primeraLineaDe(descriptor);
 }
 
-std::string claveDeEntorno(const std::string& variable) {
-    const char* valor = std::getenv(variable.c_str());
+TClave claveDeEntorno(const std::string& variable) {
+    char* valor = std::getenv(variable.c_str());
     if (valor == nullptr) {
         throw ESinClave("la variable de entorno " + variable + " no existe");
     }
-    std::string clave(valor);
+    TClave clave{std::string(valor)};
+    // getenv points into the block the program was started with as long as
+    // nothing has set the variable since, and that block is what other
+    // processes read.
+    borrarMemoria(valor, std::strlen(valor));
     ::unsetenv(variable.c_str());
     return clave;
 }
 
-std::string claveDeTerminal() {
+TClave claveDeTerminal() {
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (tty < 0) {
         throw ESinClave("no hay clave: no hay terminal donde pedirla; use --key-file o --key-env");
     }
-    struct Restaurar {
-        int tty;
-        termios antes{};
-        bool cambiado = false;
-        ~Restaurar() {
-            if (cambiado) {
-                ::tcsetattr(tty, TCSAFLUSH, &antes);
-                (void)!::write(tty, "\n", 1);
+    struct Cerrar {
+        int d;
+        ~Cerrar() { ::close(d); }
+    } cerrar{tty};
+    terminal.tty = tty;
+    decirAlTerminal(kPregunta, sizeof kPregunta - 1);
+    const TSinEco sinEco(tty);
+    return primeraLinea([tty](char* destino, std::size_t cuanto) {
+        for (;;) {
+            const ssize_t n = ::read(tty, destino, cuanto);
+            if (n >= 0) {
+                return static_cast<std::size_t>(n);
             }
-            ::close(tty);
+            if (errno != EINTR) {
+                throw plataforma::EInOutError::DelSistema(errno);
+            }
         }
-    } restaurar{tty};
-    static const char pregunta[] = "Clave: ";
-    (void)!::write(tty, pregunta, sizeof pregunta - 1);
-    if (::tcgetattr(tty, &restaurar.antes) == 0) {
-        termios sinEco = restaurar.antes;
-        sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        restaurar.cambiado = ::tcsetattr(tty, TCSAFLUSH, &sinEco) == 0;
-    }
-    return primeraLinea(tty);
+    });
+}
+
+std::string mensajeDeClaveNoNumerica(std::size_t posicion) {
+    return "la clave tiene un car\xE1"
+           "cter que no es una cifra en la posici\xF3n " +
+           std::to_string(posicion);
 }
 
 } // namespace tarvex::cli

@@ -1,5 +1,6 @@
 #include "EntradaSalida.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,11 +65,13 @@ EInOutError EInOutError::DelSistema(int numeroDeError) {
     }
 }
 
-TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta) {
+TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta, TClase clase) {
     if (ruta.empty()) {
         throw EInOutError(2);
     }
-    descriptor_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for its writer unless told not to.
+    const int espera = clase == TClase::SoloNormal ? O_NONBLOCK : 0;
+    descriptor_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | espera);
     if (descriptor_ < 0) {
         throw EInOutError::DelSistema(errno);
     }
@@ -79,33 +82,44 @@ TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta) {
         ::close(descriptor_);
         throw fallo;
     }
+    if (clase == TClase::SoloNormal) {
+        if (!S_ISREG(datos.st_mode)) {
+            ::close(descriptor_);
+            throw EStreamError("Cannot open file " + ruta);
+        }
+        ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
+    }
 }
 
 TArchivoDeTexto::~TArchivoDeTexto() {
     ::close(descriptor_);
 }
 
-std::string TArchivoDeTexto::LeerTodo() {
+std::string TArchivoDeTexto::LeerTodo(std::size_t hasta) {
     // Read straight into the result, sized by the file as it stands; a file
-    // that grows meanwhile still comes in whole.
+    // that grows meanwhile still comes in whole, up to the limit.
     std::string bytes;
+    if (hasta == 0) {
+        return bytes;
+    }
     struct stat datos {};
     const std::size_t previsto = ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
                                      ? static_cast<std::size_t>(datos.st_size)
                                      : 0;
-    bytes.resize(previsto + 1);
+    bytes.resize(std::min(previsto, hasta - 1) + 1);
     std::size_t leidos = 0;
-    for (;;) {
+    while (leidos < hasta) {
         if (leidos == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
+            bytes.resize(std::min(bytes.size() * 2, hasta));
         }
         const std::size_t n = Leer(bytes.data() + leidos, bytes.size() - leidos);
         if (n == 0) {
-            bytes.resize(leidos);
-            return bytes;
+            break;
         }
         leidos += n;
     }
+    bytes.resize(leidos);
+    return bytes;
 }
 
 std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {

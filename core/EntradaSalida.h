@@ -37,15 +37,23 @@ std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
 // A file opened for reading for the length of one command.
 class TArchivoDeTexto {
 public:
+    // Whether anything that reads like a file will do (a FIFO, a device,
+    // standard input), or only a regular file, which opening never waits on
+    // and which ends.
+    enum class TClase { Cualquiera, SoloNormal };
+
     // `ruta` is the file's name as the system spells it. Throws EInOutError
-    // when the file cannot be opened; a folder counts as access denied.
-    explicit TArchivoDeTexto(const std::string& ruta);
+    // when the file cannot be opened; a folder counts as access denied. With
+    // TClase::SoloNormal anything else throws EStreamError "Cannot open file
+    // <ruta>", without waiting for a FIFO's writer.
+    explicit TArchivoDeTexto(const std::string& ruta, TClase clase = TClase::Cualquiera);
     ~TArchivoDeTexto();
     TArchivoDeTexto(const TArchivoDeTexto&) = delete;
     TArchivoDeTexto& operator=(const TArchivoDeTexto&) = delete;
 
-    // Every byte of the file. Throws EInOutError on a read error.
-    std::string LeerTodo();
+    // Every byte of the file, but no more than `hasta`: a longer file gives
+    // its first `hasta` bytes. Throws EInOutError on a read error.
+    std::string LeerTodo(std::size_t hasta = std::string().max_size());
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
     // EInOutError on a read error.
     std::size_t Leer(char* destino, std::size_t cuanto);

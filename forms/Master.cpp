@@ -40,6 +40,20 @@ QColor colorCara() {
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
+// The bytes of the file `nombre`, as many as a memo can hold: past that the
+// memo refuses the text anyway. Only a regular file: a FIFO or a device named
+// in the dialog would keep the window waiting, maybe for ever.
+std::string leerParaMemo(const QString& nombre) {
+    using plataforma::TArchivoDeTexto;
+    try {
+        TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString(),
+                                TArchivoDeTexto::TClase::SoloNormal);
+        return archivo.LeerTodo(plataforma::TMemo::kCapacidad);
+    } catch (const plataforma::EStreamError&) {
+        throw plataforma::EStreamError("Cannot open file " + plataforma::qstringAAnsi(nombre));
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -214,8 +228,7 @@ void TForm1::abrir(const QString& nombre) {
     ui->Memo2->Lines().Clear();
     ui->Panel2->setCaption(QString());
 
-    plataforma::TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString());
-    const std::string bytes = archivo.LeerTodo();
+    const std::string bytes = leerParaMemo(nombre);
     {
         plataforma::TEspera espera(*ui->Panel2, bytes.size());
         espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() +

@@ -19,9 +19,6 @@ namespace tarvex::plataforma {
 namespace {
 
 constexpr char16_t kFinDeParrafo = QChar::ParagraphSeparator;
-// Positions in a text document are ints.
-constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
-
 // A text as the document holds it: one "\n" per CR LF (or lone CR or LF).
 // Latin-1 is the code page but for 0x80-0x9F, so convert it as Latin-1 (which
 // Qt does fast) and mend those few characters afterwards.

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QPlainTextEdit>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,10 @@ class TMemo : public QPlainTextEdit {
 
 public:
     explicit TMemo(QWidget* parent = nullptr);
+
+    // The longest text a memo holds; SetText refuses as long a text or longer
+    // with "Text exceeds memo capacity". Positions in its document are ints.
+    static constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
 
     TLineas Lines() { return TLineas(*this); }
 

@@ -69,7 +69,8 @@ TCorrida correr(const std::string& clave, TModo modo, Traducir&& traducir) {
     try {
         traducir(t, c.salida);
     } catch (const EClaveNoNumerica& e) {
-        c.error = e.what();
+        c.error =
+            e.what() + std::string(" at key position ") + std::to_string(e.posicionEnLaClave());
     }
     c.posicion = t.PosicionClave();
     c.modo = t.ModoActual();

@@ -118,6 +118,7 @@ TEST(Cipher, NonDigitKeyCharacterReachedFailsWithItsMessage) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("'") + malo + "' is not a valid integer value");
             EXPECT_EQ(e.caracterClave(), malo);
+            EXPECT_EQ(e.posicionEnLaClave(), 2U);
         }
         EXPECT_EQ(salida, "@");
     }

@@ -19,14 +19,14 @@ TEST(KeyReading, TheFirstLineOfAFileWithoutItsLineEnd) {
     } casos[] = {{"4721\n", "4721"}, {"4721\r\nresto\n", "4721"}, {"99", "99"}, {"", ""}};
     for (const auto& caso : casos) {
         std::ofstream(ruta, std::ios::binary) << caso.contenido;
-        EXPECT_EQ(cli::claveDeArchivo(ruta.string()), caso.clave) << caso.contenido;
+        EXPECT_EQ(cli::claveDeArchivo(ruta.string()).texto(), caso.clave) << caso.contenido;
     }
     std::filesystem::remove(ruta);
 }
 
 TEST(KeyReading, AnEnvironmentVariableLeavesTheEnvironment) {
     ::setenv("TARVEX_PRUEBA_CLAVE", "123", 1);
-    EXPECT_EQ(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE"), "123");
+    EXPECT_EQ(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE").texto(), "123");
     EXPECT_EQ(std::getenv("TARVEX_PRUEBA_CLAVE"), nullptr);
     EXPECT_THROW(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE"), cli::ESinClave);
 }

@@ -101,7 +101,7 @@ TEST_F(Cli, FailuresGiveTheWindowsMessagesAndLeaveOutputAlone) {
         {{"--key-env", "TARVEX_CLAVE", "-o", ruta("salida.cod"), ruta("texto.txt")},
          "1x",
          1,
-         "'x' is not a valid integer value."},
+         "no es una cifra en la posición 2."},
         {{"--key-env", "TARVEX_CLAVE", "-o", ruta("no/hay/salida"), ruta("texto.txt")},
          "1",
          1,

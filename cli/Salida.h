@@ -1,0 +1,35 @@
+// Where the translation goes: standard output as it comes, or the file
+// named with -o, which is left as it was if the program does not finish,
+// even when a signal ends it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarvex::plataforma {
+class TArchivoDeSalida;
+}
+
+namespace tarvex::cli {
+
+class TSalida {
+public:
+    // "-" is standard output. Throws EStreamError as TArchivoDeSalida does.
+    explicit TSalida(const std::string& nombre);
+    ~TSalida();
+    TSalida(const TSalida&) = delete;
+    TSalida& operator=(const TSalida&) = delete;
+
+    // Throw EStreamError "Stream write error".
+    void Escribir(std::string_view bytes);
+    void Terminar();
+
+private:
+    void soltarSenales();
+
+    std::unique_ptr<plataforma::TArchivoDeSalida> archivo_;
+    bool senales_ = false;
+};
+
+} // namespace tarvex::cli

@@ -1,0 +1,59 @@
+// Loaded before the program (LD_PRELOAD) to stand for a file system without
+// unnamed temporary files: every open with O_TMPFILE fails as it fails there,
+// so the program's atomic writes fall back to a named temporary file.
+#include <cerrno>
+#include <cstdarg>
+#include <dlfcn.h>
+#include <fcntl.h>
+
+namespace {
+
+bool pideTmpfile(int flags) {
+    return (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+mode_t modoDe(int flags, va_list& resto) {
+    return (flags & O_CREAT) != 0 || pideTmpfile(flags) ? static_cast<mode_t>(va_arg(resto, int))
+                                                        : 0;
+}
+
+template <typename F> F siguiente(const char* nombre) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+}
+
+} // namespace
+
+extern "C" {
+
+#define TARVEX_SIN_TMPFILE(nombre)                                                                 \
+    int nombre(const char* ruta, int flags, ...) {                                                 \
+        va_list resto;                                                                             \
+        va_start(resto, flags);                                                                    \
+        const mode_t modo = modoDe(flags, resto);                                                  \
+        va_end(resto);                                                                             \
+        if (pideTmpfile(flags)) {                                                                  \
+            errno = EOPNOTSUPP;                                                                    \
+            return -1;                                                                             \
+        }                                                                                          \
+        return siguiente<int (*)(const char*, int, ...)>(#nombre)(ruta, flags, modo);              \
+    }
+
+#define TARVEX_SIN_TMPFILE_AT(nombre)                                                              \
+    int nombre(int carpeta, const char* ruta, int flags, ...) {                                    \
+        va_list resto;                                                                             \
+        va_start(resto, flags);                                                                    \
+        const mode_t modo = modoDe(flags, resto);                                                  \
+        va_end(resto);                                                                             \
+        if (pideTmpfile(flags)) {                                                                  \
+            errno = EOPNOTSUPP;                                                                    \
+            return -1;                                                                             \
+        }                                                                                          \
+        return siguiente<int (*)(int, const char*, int, ...)>(#nombre)(carpeta, ruta, flags,       \
+                                                                       modo);                      \
+    }
+
+TARVEX_SIN_TMPFILE(open)
+TARVEX_SIN_TMPFILE(open64)
+TARVEX_SIN_TMPFILE_AT(openat)
+TARVEX_SIN_TMPFILE_AT(openat64)
+}
