@@ -3,6 +3,9 @@
 #include "Nucleos.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tarvex {
@@ -10,7 +13,7 @@ namespace {
 
 // Bytes handed to a kernel at a time; the delta table runs this far past
 // one period so that a block never has to wrap around it.
-constexpr std::size_t kBloque = 4096;
+constexpr std::size_t kBloque = 8192;
 
 bool esDigito(char c) noexcept {
     return c >= '0' && c <= '9';
@@ -32,6 +35,28 @@ void borrar(void* memoria, std::size_t largo) noexcept {
 
 void borrar(std::string& texto) noexcept {
     borrar(texto.data(), texto.capacity());
+}
+
+// Just past the last LF of `texto`, which holds one. Once per block of a
+// whole-text run, so eight bytes at a time: a line is some dozens of bytes.
+std::size_t trasElUltimoLf(const std::uint8_t* texto, std::size_t largo) noexcept {
+    std::size_t fin = largo;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kSiete = 0x7F7F7F7F7F7F7F7FULL;
+        for (; fin >= 8; fin -= 8) {
+            std::uint64_t palabra = 0;
+            std::memcpy(&palabra, texto + fin - 8, 8);
+            const std::uint64_t x = palabra ^ 0x0A0A0A0A0A0A0A0AULL; // LF bytes become 0
+            const std::uint64_t lf = ~(((x & kSiete) + kSiete) | x | kSiete);
+            if (lf != 0) {
+                return fin - 8 + static_cast<std::size_t>(63 - std::countl_zero(lf)) / 8 + 1;
+            }
+        }
+    }
+    while (texto[fin - 1] != '\n') {
+        --fin;
+    }
+    return fin;
 }
 
 } // namespace
@@ -336,10 +361,7 @@ std::size_t TTraductor::deUnaVez(const Tabla& t, const std::uint8_t* entrada, st
     if (hecho.saltos == 0) {
         columna_ += hecho.leidos;
     } else {
-        std::size_t trasElUltimo = hecho.leidos;
-        while (texto[trasElUltimo - 1] != '\n') {
-            --trasElUltimo;
-        }
+        const std::size_t trasElUltimo = trasElUltimoLf(texto, hecho.leidos);
         linea_ += hecho.saltos;
         columna_ = hecho.leidos - trasElUltimo;
         inicioDeLinea_ = dados_ + desde + trasElUltimo;

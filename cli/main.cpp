@@ -2,6 +2,7 @@
 // batches. The output bytes are those that the window saves as ".cod" for
 // the same file, key and mode.
 #include "Ansi.h"
+#include "Buffer.h"
 #include "Clave.h"
 #include "EntradaSalida.h"
 #include "Flujo.h"
@@ -190,16 +191,17 @@ int traducir(const Opciones& o) {
         sobre(nombreDeSalida, [&] { salida.Escribir(bytes); });
     });
 
-    std::string trozo(1U << 18, '\0');
+    cli::TBuffer trozo(1U << 18, cli::TBuffer::kParaLeer);
+    const std::string nombreDeLaEntrada = nombreDeEntrada(o.entrada);
     while (!flujo.Corte()) { // nothing after a byte 0 is read
-        const std::size_t n = sobre(nombreDeEntrada(o.entrada), [&] {
+        const std::size_t n = sobre(nombreDeLaEntrada, [&] {
             return archivo ? archivo->Leer(trozo.data(), trozo.size())
                            : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
         });
         if (n == 0) {
             break;
         }
-        flujo.Agregar(std::string_view(trozo).substr(0, n));
+        flujo.Agregar(std::string_view(trozo.data(), n));
     }
     flujo.Terminar();
     sobre(nombreDeSalida, [&] { salida.Terminar(); });

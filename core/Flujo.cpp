@@ -5,9 +5,8 @@
 namespace tarvex::cli {
 
 TFlujo::TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza)
-    : traductor_(traductor), escribir_(std::move(escribir)) {
-    salida_.resize(std::max<std::size_t>(pieza, 64));
-}
+    : traductor_(traductor), escribir_(std::move(escribir)),
+      salida_(std::max<std::size_t>(pieza, 64), TBuffer::kParaEscribir) {}
 
 void TFlujo::Agregar(std::string_view trozo) {
     if (corte_) {
@@ -39,7 +38,7 @@ void TFlujo::Terminar() {
 
 void TFlujo::vaciar() {
     if (lleno_ != 0) {
-        escribir_(std::string_view(salida_).substr(0, lleno_));
+        escribir_(std::string_view(salida_.data(), lleno_));
     }
     lleno_ = 0;
 }

@@ -3,6 +3,7 @@
 // byte 0, every line translated and followed by CR LF.
 #pragma once
 
+#include "Buffer.h"
 #include "Traductor.h"
 
 #include <cstddef>
@@ -34,7 +35,7 @@ private:
 
     TTraductor& traductor_;
     Escritor escribir_;
-    std::string salida_; // sized ahead; `lleno_` bytes of it are output
+    TBuffer salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
     TPosicion corte_;
 };
