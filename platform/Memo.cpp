@@ -110,6 +110,9 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), texto_(std::string()) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setScrollBars(TScrollStyle::ssVertical);
     setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    // Tab goes on to the next control, as in every other field of the window;
+    // a memo that kept it would be a dead end for the keyboard.
+    setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::alCambiar);
 }
 

@@ -6,6 +6,7 @@
 #include "Ventanas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -194,6 +195,26 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
         test::control<QAction>(form1, "Ayuda1")->trigger();
         EXPECT_EQ(mostrada, vez);
     }
+}
+
+// Tab walks the controls that take the focus in the order they were placed,
+// the memos among them, and types nothing.
+TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
+    test::alAparecerModal([](QWidget* modal) { modal->close(); });
+    form1.mostrarMaximizada();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr && form1.isActiveWindow(),
+                             5000);
+    form1.SpeedButton1Click(); // the key bar too
+    c<QWidget>("Edit1")->setFocus();
+    QStringList recorrido;
+    for (int i = 0; i < 7; ++i) {
+        recorrido << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(recorrido.join(' ').toStdString(),
+              "Edit1 Edit2 RadioButton3 Edit3 Memo1 Memo2 Edit1");
+    EXPECT_EQ(c<TMemo>("Memo1")->Text(), "");
+    EXPECT_EQ(c<TMemo>("Memo2")->Text(), "");
 }
 
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
