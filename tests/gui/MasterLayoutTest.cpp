@@ -200,10 +200,13 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
 // Tab walks the controls that take the focus in the order they were placed,
 // the memos among them, and types nothing.
 TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
-    test::alAparecerModal([](QWidget* modal) { modal->close(); });
+    bool acercaCerrada = false; // the About window comes first
+    test::alAparecerModal([&](QWidget* modal) {
+        modal->close();
+        acercaCerrada = true;
+    });
     form1.mostrarMaximizada();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr && form1.isActiveWindow(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(acercaCerrada && form1.isActiveWindow(), 5000);
     form1.SpeedButton1Click(); // the key bar too
     c<QWidget>("Edit1")->setFocus();
     QStringList recorrido;
@@ -215,6 +218,7 @@ TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
               "Edit1 Edit2 RadioButton3 Edit3 Memo1 Memo2 Edit1");
     EXPECT_EQ(c<TMemo>("Memo1")->Text(), "");
     EXPECT_EQ(c<TMemo>("Memo2")->Text(), "");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the modal's watcher
 }
 
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
