@@ -41,6 +41,7 @@ package: build
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 	$(BUILD_DIR)/bench/cli_bench
+	$(BUILD_DIR)/bench/texto_bench
 	$(BUILD_DIR)/bench/window_bench
 
 # Each fuzz target for FUZZ_SECONDS, in a clang build of its own.

@@ -1,0 +1,65 @@
+// A memo's text as bytes, ready for editing at any size: the bytes in a gap
+// buffer, so that an edit costs what it changes plus the distance from the
+// last one, and the place of every LF, kept up to date by every edit, so
+// that any line is found at once. A view lays out and paints only the lines
+// on screen from it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::plataforma {
+
+class TTextoEnBytes {
+public:
+    TTextoEnBytes() = default;
+    // Takes `texto` as it is; finding its breaks is one pass over it.
+    explicit TTextoEnBytes(std::string texto);
+
+    std::size_t size() const noexcept { return bytes_.size() - hueco(); }
+    char operator[](std::size_t posicion) const noexcept {
+        return bytes_[posicion < inicioHueco_ ? posicion : posicion + hueco()];
+    }
+    // `largo` bytes from `desde` (fewer at the end).
+    std::string Extraer(std::size_t desde, std::size_t largo) const;
+    // The whole text in one piece; it stays valid until the next edit.
+    std::string_view Todo();
+
+    void Insertar(std::size_t posicion, std::string_view bytes);
+    void Borrar(std::size_t posicion, std::size_t largo);
+
+    // Lines end at an LF: a text has one more line than LFs.
+    std::size_t Lineas() const noexcept { return antes_.size() + despues_.size() + 1; }
+    // Where line `linea` (from 0) begins.
+    std::size_t InicioDeLinea(std::size_t linea) const noexcept {
+        return linea == 0 ? 0 : saltoNumero(linea - 1) + 1;
+    }
+    // Where it ends: at its LF, less a CR just before it; at the end of the
+    // text for the last line.
+    std::size_t FinDeLinea(std::size_t linea) const noexcept;
+    // The line that holds byte `posicion` (an LF belongs to the line it ends).
+    std::size_t LineaDe(std::size_t posicion) const noexcept;
+
+private:
+    std::size_t hueco() const noexcept { return finHueco_ - inicioHueco_; }
+    void moverHueco(std::size_t posicion);
+    void hacerSitio(std::size_t largo);
+    // The LF positions are split where the last edit was: those before it
+    // counted from the start, those after it from the end, which an edit
+    // there does not move.
+    void partirSaltos(std::size_t posicion);
+    std::size_t saltoNumero(std::size_t i) const noexcept {
+        return i < antes_.size() ? antes_[i]
+                                 : size() - despues_[despues_.size() - 1 - (i - antes_.size())];
+    }
+
+    std::string bytes_;
+    std::size_t inicioHueco_ = 0;
+    std::size_t finHueco_ = 0;
+    std::vector<std::size_t> antes_;   // ascending positions
+    std::vector<std::size_t> despues_; // distances from the end, the nearest last
+};
+
+} // namespace tarvex::plataforma

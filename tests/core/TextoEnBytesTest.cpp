@@ -1,0 +1,83 @@
+// The memo's byte text under edits: the same bytes and the same lines as a
+// plain string edited the same way.
+#include "TextoEnBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TTextoEnBytes;
+
+// Lines of `texto` the slow way: starts, and ends before CR LF or LF.
+void comprobarLineas(const TTextoEnBytes& t, const std::string& texto) {
+    std::vector<std::size_t> inicios{0};
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\n') {
+            inicios.push_back(i + 1);
+        }
+    }
+    ASSERT_EQ(t.Lineas(), inicios.size());
+    for (std::size_t l = 0; l < inicios.size(); ++l) {
+        EXPECT_EQ(t.InicioDeLinea(l), inicios[l]) << "line " << l;
+        std::size_t fin = l + 1 < inicios.size() ? inicios[l + 1] - 1 : texto.size();
+        if (l + 1 < inicios.size() && fin > inicios[l] && texto[fin - 1] == '\r') {
+            --fin;
+        }
+        EXPECT_EQ(t.FinDeLinea(l), fin) << "line " << l;
+    }
+    for (std::size_t p = 0; p <= texto.size(); ++p) {
+        const auto linea = static_cast<std::size_t>(
+            std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+        ASSERT_EQ(t.LineaDe(p), linea) << "byte " << p;
+    }
+}
+
+TEST(ByteText, EditsGiveTheBytesAndLinesOfAPlainString) {
+    std::mt19937 rng(11);
+    for (int ronda = 0; ronda < 40; ++ronda) {
+        std::string referencia = ronda % 2 == 0 ? "" : "una\r\ndos\r\n\r\ntres";
+        TTextoEnBytes t(referencia);
+        for (int paso = 0; paso < 60; ++paso) {
+            const std::size_t donde = rng() % (referencia.size() + 1);
+            if (rng() % 3 != 0) {
+                std::string nuevo(rng() % 12, '\0');
+                for (char& c : nuevo) {
+                    c = "ab\r\n\xF1 "[rng() % 6];
+                }
+                t.Insertar(donde, nuevo);
+                referencia.insert(donde, nuevo);
+            } else {
+                const std::size_t largo = rng() % 10;
+                t.Borrar(donde, largo);
+                referencia.erase(donde, largo);
+            }
+            ASSERT_EQ(t.size(), referencia.size());
+            ASSERT_EQ(t.Extraer(0, t.size()), referencia);
+            comprobarLineas(t, referencia);
+        }
+        EXPECT_EQ(t.Todo(), referencia);
+        comprobarLineas(t, referencia); // after the gap has moved to the end
+    }
+}
+
+TEST(ByteText, ReadsAcrossTheGapAndClampsAtTheEnds) {
+    TTextoEnBytes t(std::string("0123456789"));
+    t.Insertar(5, "ab");
+    EXPECT_EQ(t.Extraer(3, 6), "34ab56");
+    EXPECT_EQ(t.Extraer(10, 50), "89");
+    EXPECT_EQ(t.Extraer(99, 1), "");
+    EXPECT_EQ(t[5], 'a');
+    EXPECT_EQ(t[7], '5');
+    t.Borrar(10, 99);
+    EXPECT_EQ(t.Todo(), "01234ab567");
+    t.Insertar(99, "\r\n");
+    EXPECT_EQ(t.Lineas(), 2U);
+    EXPECT_EQ(t.FinDeLinea(0), 10U);
+    EXPECT_EQ(t.InicioDeLinea(1), 12U);
+}
+
+} // namespace
+} // namespace tarvex
