@@ -1,6 +1,7 @@
 #include "Traductor.h"
 
 #include "Nucleos.h"
+#include "Secreto.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,20 +22,6 @@ bool esDigito(char c) noexcept {
 
 bool esSalto(std::uint8_t c) noexcept {
     return c == '\r' || c == '\n';
-}
-
-// The key and the shifts made from it are the run's secret: the memory they
-// leave behind is wiped first, so that nothing of them lingers in a freed
-// block or a core file.
-void borrar(void* memoria, std::size_t largo) noexcept {
-    auto* bytes = static_cast<volatile unsigned char*>(memoria);
-    for (std::size_t i = 0; i < largo; ++i) {
-        bytes[i] = 0;
-    }
-}
-
-void borrar(std::string& texto) noexcept {
-    borrar(texto.data(), texto.capacity());
 }
 
 // Just past the last LF of `texto`, which holds one. Once per block of a
@@ -98,8 +85,8 @@ struct TTraductor::Tabla {
     }
 
     ~Tabla() {
-        borrar(clave);
-        borrar(delta.data(), delta.size());
+        borrarMemoria(clave);
+        borrarMemoria(delta.data(), delta.size());
     }
     Tabla(const Tabla&) = delete;
     Tabla& operator=(const Tabla&) = delete;
@@ -114,7 +101,7 @@ struct TTraductor::Tabla {
 
 TTraductor::TTraductor() : nucleos_(&detail::nucleos()) {}
 TTraductor::~TTraductor() {
-    borrar(clave_);
+    borrarMemoria(clave_);
 }
 TTraductor::TTraductor(TTraductor&&) noexcept = default;
 TTraductor& TTraductor::operator=(TTraductor&&) noexcept = default;
@@ -124,9 +111,9 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
         throw std::invalid_argument("TTraductor::Iniciar needs a non-empty key");
     }
     tablaVigente_ = tabla_ && tabla_->clave == clave && tabla_->modoInicial == modoInicial;
-    borrar(clave_);
+    borrarMemoria(clave_);
     clave_ = std::move(clave);
-    borrar(clave);
+    borrarMemoria(clave);
     modoInicial_ = modoInicial;
     fase_ = 0;
     const std::size_t periodo = clave_.size() % 2 == 0 ? clave_.size() : 2 * clave_.size();

@@ -3,6 +3,8 @@
 // even when a signal ends it.
 #pragma once
 
+#include "Senales.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +31,7 @@ private:
     void soltarSenales();
 
     std::unique_ptr<plataforma::TArchivoDeSalida> archivo_;
-    bool senales_ = false;
+    TManejadores manejadores_; // while a named copy is being written
 };
 
 } // namespace tarvex::cli

@@ -1,6 +1,8 @@
 #include "Clave.h"
 
 #include "EntradaSalida.h"
+#include "Secreto.h"
+#include "Senales.h"
 
 #include <array>
 #include <cerrno>
@@ -13,19 +15,12 @@
 
 namespace tarvex::cli {
 
-void borrarMemoria(void* memoria, std::size_t largo) noexcept {
-    auto* bytes = static_cast<volatile unsigned char*>(memoria);
-    for (std::size_t i = 0; i < largo; ++i) {
-        bytes[i] = 0;
-    }
-}
-
 TClave::~TClave() {
-    borrarMemoria(texto_.data(), texto_.capacity());
+    borrarMemoria(texto_);
 }
 
 TClave::TClave(TClave&& otra) noexcept : texto_(std::move(otra.texto_)) {
-    borrarMemoria(otra.texto_.data(), otra.texto_.capacity());
+    borrarMemoria(otra.texto_);
 }
 
 namespace {
@@ -33,7 +28,7 @@ namespace {
 // Wipes a string that may hold part of a key when it goes, however that is.
 struct TBorrarAlSalir {
     std::string& texto;
-    ~TBorrarAlSalir() { borrarMemoria(texto.data(), texto.capacity()); }
+    ~TBorrarAlSalir() { borrarMemoria(texto); }
 };
 
 // Reads through `leer` up to the first LF; a CR before it goes too. Room for
@@ -78,8 +73,6 @@ struct TTerminal {
 };
 TTerminal terminal;
 
-constexpr std::array<int, 4> kSenales = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
-std::array<struct sigaction, kSenales.size()> anteriores{};
 constexpr char kPregunta[] = "Clave: ";
 
 void decirAlTerminal(const char* texto, std::size_t largo) {
@@ -91,15 +84,7 @@ void decirAlTerminal(const char* texto, std::size_t largo) {
 void alTerminar(int senal) {
     ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
     decirAlTerminal("\n", 1);
-    ::signal(senal, SIG_DFL);
-    ::raise(senal);
-}
-
-void instalar(int senal, void (*manejador)(int)) {
-    struct sigaction accion {};
-    accion.sa_handler = manejador;
-    sigemptyset(&accion.sa_mask);
-    ::sigaction(senal, &accion, nullptr);
+    terminarComo(senal);
 }
 
 // Stop (Ctrl+Z): echo back on and stop right here; once continued, echo off
@@ -116,14 +101,13 @@ void alDetener(int) {
     ::raise(SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &solo, nullptr); // the stop happens here
     ::sigprocmask(SIG_BLOCK, &solo, nullptr);
-    instalar(SIGTSTP, alDetener);
+    ponerManejador(SIGTSTP, alDetener);
     ::tcsetattr(terminal.tty, TCSANOW, &terminal.sinEco);
     decirAlTerminal(kPregunta, sizeof kPregunta - 1);
     errno = errorAntes;
 }
 
-// Echo off, and the handlers above, for as long as it lives; a signal the
-// program was started ignoring stays ignored.
+// Echo off, and the handlers above, for as long as it lives.
 class TSinEco {
 public:
     explicit TSinEco(int tty) {
@@ -133,39 +117,26 @@ public:
         }
         terminal.sinEco = terminal.antes;
         terminal.sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        for (std::size_t i = 0; i < kSenales.size(); ++i) {
-            ::sigaction(kSenales[i], nullptr, &anteriores[i]);
-            if (anteriores[i].sa_handler != SIG_IGN) {
-                instalar(kSenales[i], kSenales[i] == SIGTSTP ? alDetener : alTerminar);
-            }
+        for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
+            manejadores_.Poner(senal, alTerminar);
         }
+        manejadores_.Poner(SIGTSTP, alDetener);
         activo_ = true;
         ::tcsetattr(tty, TCSAFLUSH, &terminal.sinEco);
     }
     ~TSinEco() {
-        if (!activo_) {
-            return;
+        if (activo_) {
+            manejadores_.Soltar([] {
+                ::tcsetattr(terminal.tty, TCSAFLUSH, &terminal.antes);
+                decirAlTerminal("\n", 1);
+            });
         }
-        // With the signals held, so that none comes between the terminal and
-        // the handlers being put back; any that came is handled afterwards,
-        // as the program was started to handle it.
-        sigset_t todas{}, antes{};
-        sigemptyset(&todas);
-        for (const int senal : kSenales) {
-            sigaddset(&todas, senal);
-        }
-        ::sigprocmask(SIG_BLOCK, &todas, &antes);
-        ::tcsetattr(terminal.tty, TCSAFLUSH, &terminal.antes);
-        decirAlTerminal("\n", 1);
-        for (std::size_t i = 0; i < kSenales.size(); ++i) {
-            ::sigaction(kSenales[i], &anteriores[i], nullptr);
-        }
-        ::sigprocmask(SIG_SETMASK, &antes, nullptr);
     }
     TSinEco(const TSinEco&) = delete;
     TSinEco& operator=(const TSinEco&) = delete;
 
 private:
+    TManejadores manejadores_;
     bool activo_ = false;
 };
 
@@ -175,15 +146,9 @@ TClave claveDeArchivo(const std::string& archivo) {
     if (archivo == "-") {
         return primeraLineaDe(STDIN_FILENO);
     }
-    const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        throw plataforma::EInOutError::DelSistema(errno);
-    }
-    struct Cerrar {
-        int d;
-        ~Cerrar() { ::close(d); }
-    } cerrar{descriptor};
-    return primeraLineaDe(descriptor);
+    plataforma::TArchivoDeTexto abierto(archivo);
+    return primeraLinea(
+        [&abierto](char* destino, std::size_t cuanto) { return abierto.Leer(destino, cuanto); });
 }
 
 TClave claveDeEntorno(const std::string& variable) {
@@ -212,17 +177,7 @@ TClave claveDeTerminal() {
     terminal.tty = tty;
     decirAlTerminal(kPregunta, sizeof kPregunta - 1);
     const TSinEco sinEco(tty);
-    return primeraLinea([tty](char* destino, std::size_t cuanto) {
-        for (;;) {
-            const ssize_t n = ::read(tty, destino, cuanto);
-            if (n >= 0) {
-                return static_cast<std::size_t>(n);
-            }
-            if (errno != EINTR) {
-                throw plataforma::EInOutError::DelSistema(errno);
-            }
-        }
-    });
+    return primeraLineaDe(tty);
 }
 
 std::string mensajeDeClaveNoNumerica(std::size_t posicion) {

@@ -34,9 +34,6 @@ private:
     std::string texto_;
 };
 
-// Overwrites `largo` bytes at `memoria` so that the compiler cannot drop it.
-void borrarMemoria(void* memoria, std::size_t largo) noexcept;
-
 // The first line of `archivo` ("-": standard input), without its line end.
 TClave claveDeArchivo(const std::string& archivo);
 // The value of the environment variable `variable`. It is then removed from

@@ -69,9 +69,7 @@ TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta, TClase clase) {
     if (ruta.empty()) {
         throw EInOutError(2);
     }
-    // Opening a FIFO for reading waits for its writer unless told not to.
-    const int espera = clase == TClase::SoloNormal ? O_NONBLOCK : 0;
-    descriptor_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | espera);
+    descriptor_ = AbrirDescriptor(ruta.c_str(), O_RDONLY, clase == TClase::Cualquiera);
     if (descriptor_ < 0) {
         throw EInOutError::DelSistema(errno);
     }
@@ -82,12 +80,9 @@ TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta, TClase clase) {
         ::close(descriptor_);
         throw fallo;
     }
-    if (clase == TClase::SoloNormal) {
-        if (!S_ISREG(datos.st_mode)) {
-            ::close(descriptor_);
-            throw EStreamError("Cannot open file " + ruta);
-        }
-        ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
+    if (clase == TClase::SoloNormal && !S_ISREG(datos.st_mode)) {
+        ::close(descriptor_);
+        throw EStreamError("Cannot open file " + ruta);
     }
 }
 
@@ -124,6 +119,25 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta) {
 
 std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
     return LeerDe(descriptor_, destino, cuanto);
+}
+
+int AbrirDescriptor(const char* ruta, int banderas, bool esperar) {
+    const int descriptor =
+        ::open(ruta, banderas | O_CLOEXEC | O_NOCTTY | (esperar ? 0 : O_NONBLOCK));
+    if (descriptor >= 0 && !esperar) {
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    }
+    return descriptor;
+}
+
+void EscribirEn(int descriptor, std::string_view bytes) {
+    for (std::size_t hecho = 0; hecho < bytes.size();) {
+        const ssize_t n = ::write(descriptor, bytes.data() + hecho, bytes.size() - hecho);
+        if (n < 0 && errno != EINTR) {
+            throw EStreamError("Stream write error");
+        }
+        hecho += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
 }
 
 std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarvex::plataforma {
 
@@ -33,6 +34,14 @@ public:
 // The next bytes of an open descriptor, at most `cuanto`; 0 at its end.
 // Throws EInOutError on a read error.
 std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
+// All of `bytes` to an open descriptor. Throws EStreamError "Stream write
+// error".
+void EscribirEn(int descriptor, std::string_view bytes);
+
+// open(2) with `banderas` (close-on-exec and no controlling terminal added),
+// but with `esperar` false it does not wait for a FIFO's other end; the
+// descriptor then blocks as usual. -1 with errno set on failure.
+int AbrirDescriptor(const char* ruta, int banderas, bool esperar);
 
 // A file opened for reading for the length of one command.
 class TArchivoDeTexto {

@@ -45,13 +45,9 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
         throw EStreamError("Cannot create file " + nombre_);
     }
     if (existe && !S_ISREG(datos.st_mode)) {
-        const int espera = lector == TLector::NoEsperar ? O_NONBLOCK : 0;
-        directo_ = ::open(local.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | espera);
+        directo_ = AbrirDescriptor(local.constData(), O_WRONLY, lector == TLector::Esperar);
         if (directo_ < 0) {
             throw EStreamError("Cannot create file " + nombre_);
-        }
-        if (espera != 0) {
-            ::fcntl(directo_, F_SETFL, ::fcntl(directo_, F_GETFL) & ~O_NONBLOCK);
         }
         return;
     }
@@ -76,13 +72,7 @@ void TArchivoDeSalida::Escribir(std::string_view bytes) {
         }
         return;
     }
-    for (std::size_t hecho = 0; hecho < bytes.size();) {
-        const ssize_t n = ::write(directo_, bytes.data() + hecho, bytes.size() - hecho);
-        if (n < 0 && errno != EINTR) {
-            throw EStreamError("Stream write error");
-        }
-        hecho += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
+    EscribirEn(directo_, bytes);
 }
 
 void TArchivoDeSalida::Terminar() {
