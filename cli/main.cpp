@@ -37,6 +37,8 @@ constexpr const char* kAyuda =
     "La clave tiene como mucho 1 MiB. Estado de salida: 0 bien, 1 error, 2 error de uso.\n";
 
 struct Opciones {
+    bool ayuda = false;
+    bool version = false;
     TModo modo = TModo::moResta;
     std::optional<std::string> archivoDeClave;
     std::optional<std::string> variableDeClave;
@@ -104,7 +106,7 @@ std::string bytesDe(const QString& argumento) {
     return argumento.toLatin1().toStdString();
 }
 
-Opciones leerOpciones(const QStringList& argumentos, bool& ayuda, bool& version) {
+Opciones leerOpciones(const QStringList& argumentos) {
     QCommandLineParser p;
     const QCommandLineOption modo(QStringLiteral("mode"), {}, QStringLiteral("1|2"));
     const QCommandLineOption archivoDeClave(QStringLiteral("key-file"), {},
@@ -118,8 +120,6 @@ Opciones leerOpciones(const QStringList& argumentos, bool& ayuda, bool& version)
     if (!p.parse(argumentos)) {
         throw EUso(bytesDe(p.errorText()));
     }
-    ayuda = p.isSet(opcionAyuda);
-    version = p.isSet(opcionVersion);
     for (const QCommandLineOption* o : {&modo, &archivoDeClave, &variableDeClave, &salida}) {
         if (p.values(*o).size() > 1) {
             throw EUso((o == &salida ? "-" : "--") + bytesDe(o->names().constFirst()) +
@@ -128,6 +128,8 @@ Opciones leerOpciones(const QStringList& argumentos, bool& ayuda, bool& version)
     }
 
     Opciones o;
+    o.ayuda = p.isSet(opcionAyuda);
+    o.version = p.isSet(opcionVersion);
     if (p.isSet(modo)) {
         const std::string m = bytesDe(p.value(modo));
         if (m != "1" && m != "2") {
@@ -223,14 +225,12 @@ int main(int argc, char** argv) {
         argumentos << QString::fromLatin1(argv[i]);
     }
     try {
-        bool ayuda = false;
-        bool version = false;
-        const Opciones opciones = leerOpciones(argumentos, ayuda, version);
-        if (ayuda) {
+        const Opciones opciones = leerOpciones(argumentos);
+        if (opciones.ayuda) {
             std::printf("%s\n\n%s", kUso, kAyuda);
             return 0;
         }
-        if (version) {
+        if (opciones.version) {
             std::printf("tarvex-cli 1.0\n");
             return 0;
         }

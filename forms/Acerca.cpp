@@ -12,7 +12,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
-    ui->Label1->setFont(plataforma::letraDeDiseno(19, true));
+    QFont titulo = ui->Label1->font();
+    titulo.setPixelSize(19);
+    ui->Label1->setFont(titulo);
     plataforma::ajustarLetras(*this);
     QPalette navy = ui->Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));

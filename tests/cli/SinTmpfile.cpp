@@ -25,8 +25,10 @@ template <typename F> F siguiente(const char* nombre) {
 
 extern "C" {
 
-#define TARVEX_SIN_TMPFILE(nombre)                                                                 \
-    int nombre(const char* ruta, int flags, ...) {                                                 \
+// One interposed call: `ANTES` are the parameters before the path's flags
+// (the folder for the *at forms), `PASAR` the same names to pass on.
+#define TARVEX_SIN_TMPFILE(nombre, ANTES, PASAR)                                                   \
+    int nombre(ANTES, int flags, ...) {                                                            \
         va_list resto;                                                                             \
         va_start(resto, flags);                                                                    \
         const mode_t modo = modoDe(flags, resto);                                                  \
@@ -35,25 +37,12 @@ extern "C" {
             errno = EOPNOTSUPP;                                                                    \
             return -1;                                                                             \
         }                                                                                          \
-        return siguiente<int (*)(const char*, int, ...)>(#nombre)(ruta, flags, modo);              \
+        return siguiente<int (*)(ANTES, int, ...)>(#nombre)(PASAR, flags, modo);                   \
     }
 
-#define TARVEX_SIN_TMPFILE_AT(nombre)                                                              \
-    int nombre(int carpeta, const char* ruta, int flags, ...) {                                    \
-        va_list resto;                                                                             \
-        va_start(resto, flags);                                                                    \
-        const mode_t modo = modoDe(flags, resto);                                                  \
-        va_end(resto);                                                                             \
-        if (pideTmpfile(flags)) {                                                                  \
-            errno = EOPNOTSUPP;                                                                    \
-            return -1;                                                                             \
-        }                                                                                          \
-        return siguiente<int (*)(int, const char*, int, ...)>(#nombre)(carpeta, ruta, flags,       \
-                                                                       modo);                      \
-    }
-
-TARVEX_SIN_TMPFILE(open)
-TARVEX_SIN_TMPFILE(open64)
-TARVEX_SIN_TMPFILE_AT(openat)
-TARVEX_SIN_TMPFILE_AT(openat64)
+#define TARVEX_COMA ,
+TARVEX_SIN_TMPFILE(open, const char* ruta, ruta)
+TARVEX_SIN_TMPFILE(open64, const char* ruta, ruta)
+TARVEX_SIN_TMPFILE(openat, int carpeta TARVEX_COMA const char* ruta, carpeta TARVEX_COMA ruta)
+TARVEX_SIN_TMPFILE(openat64, int carpeta TARVEX_COMA const char* ruta, carpeta TARVEX_COMA ruta)
 }
