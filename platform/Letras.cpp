@@ -11,10 +11,11 @@ namespace {
 constexpr int kAlturaDeDiseno = 11;
 
 // The design's face first, then faces of close metrics that most systems
-// have, so that a system without the first still fits most captions.
+// have, so that a system without the first still fits most captions. Bold
+// and other sizes take Liberation Sans, whose bold is a real one.
 QStringList familiasPara(int altura, bool negrita) {
-    QStringList familias{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
-                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+    QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                         QStringLiteral("Sans Serif")};
     if (altura == kAlturaDeDiseno && !negrita) {
         familias.prepend(QStringLiteral("MS Sans Serif"));
     }
@@ -24,12 +25,9 @@ QStringList familiasPara(int altura, bool negrita) {
 } // namespace
 
 void cargarLetrasDeDiseno(const QString& carpeta) {
-    const QDir dir(carpeta);
-    for (const char* archivo : {"ms_sans_serif.ttf", "tahoma.ttf", "tahomabd.ttf"}) {
-        const QString ruta = dir.filePath(QString::fromLatin1(archivo));
-        if (QFile::exists(ruta)) {
-            QFontDatabase::addApplicationFont(ruta);
-        }
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("ms_sans_serif.ttf"));
+    if (QFile::exists(ruta)) {
+        QFontDatabase::addApplicationFont(ruta);
     }
 }
 

@@ -1,7 +1,7 @@
 // The typeface the windows were drawn with. Its regular face at 11 pixels
-// has the metrics that the captions were placed for; bold text and other
-// sizes take a scalable face of the same family of designs, since the
-// regular one comes only as that single bitmap size.
+// has the metrics that the captions were placed for; it comes only as that
+// one bitmap size, without bold, so bold text and other sizes take a
+// scalable sans-serif with a real bold.
 #pragma once
 
 #include <QFont>
@@ -10,8 +10,8 @@ class QWidget;
 
 namespace tarvex::plataforma {
 
-// Makes the typefaces shipped in `carpeta` known to the program; a missing
-// folder or file leaves the system's sans-serif faces to stand in.
+// Makes the design's typeface in `carpeta` known to the program; without it
+// the system's sans-serif faces stand in.
 void cargarLetrasDeDiseno(const QString& carpeta);
 
 // The windows' face at `altura` pixels.

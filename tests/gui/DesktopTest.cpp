@@ -12,8 +12,10 @@
 #include <QFileIconProvider>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,8 +101,28 @@ TEST(Desktop, EveryCaptionFitsWhereTheWindowPutsIt) {
     EXPECT_LE(modo->fontMetrics().horizontalAdvance(modo->title()) + 16, modo->width());
 }
 
+// How much light a face puts on the screen for a short text.
+double tinta(const QFont& letra) {
+    QImage imagen(400, 40, QImage::Format_Grayscale8);
+    imagen.fill(0);
+    QPainter pintor(&imagen);
+    pintor.setPen(Qt::white);
+    pintor.setFont(letra);
+    pintor.drawText(2, 28, QStringLiteral("Hola, mundo. Segunda línea"));
+    pintor.end();
+    double suma = 0;
+    for (int y = 0; y < imagen.height(); ++y) {
+        const uchar* fila = imagen.constScanLine(y);
+        for (int x = 0; x < imagen.width(); ++x) {
+            suma += fila[x];
+        }
+    }
+    return suma;
+}
+
 // The captions were placed for the design's face; the memos and the About
-// window's labels are bold, and get a face that really is.
+// window's labels are bold, and get a face that really is: its strokes are
+// heavier than the same face's regular ones, not just called bold.
 TEST(Desktop, TheWindowsUseTheDesignsFaceAndRealBold) {
     TForm1 form1;
     TForm2 form2;
@@ -112,6 +134,10 @@ TEST(Desktop, TheWindowsUseTheDesignsFaceAndRealBold) {
         const QFontInfo letra(negrita->font());
         EXPECT_TRUE(letra.bold()) << negrita->objectName().toStdString();
         EXPECT_NE(letra.family(), "MS Sans Serif") << negrita->objectName().toStdString();
+        QFont regular = negrita->font();
+        regular.setBold(false);
+        EXPECT_GT(tinta(negrita->font()), 1.2 * tinta(regular))
+            << negrita->objectName().toStdString();
     }
     EXPECT_EQ(QFontInfo(test::control<QWidget>(form2, "Label1")->font()).pixelSize(), 19);
 }
