@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "Espera.h"
 #include "Glyph.h"
+#include "Label.h"
 #include "Letras.h"
 #include "Memo.h"
 #include "Mensajes.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -87,6 +89,33 @@ void TForm1::crearComponentes() {
     PopupMenu1->addAction(ui->Copiartodoalportapapeles1);
     PopupMenu1->addAction(ui->Borrartodo1);
     PopupMenu1->addAction(ui->GuardarArchivoCodificado1);
+
+    // The right end of the status bar says how each memo shows its bytes.
+    Codificaciones = new plataforma::TLabel(ui->Panel2);
+    Codificaciones->setObjectName(QStringLiteral("Codificaciones"));
+    auto* barra = new QHBoxLayout(ui->Panel2);
+    barra->setContentsMargins(0, 0, 8, 0);
+    barra->addStretch();
+    barra->addWidget(Codificaciones);
+    mostrarCodificaciones();
+    barra->activate();
+}
+
+// "Origen: UTF-8 · Traducción: Windows-1252", with how many characters a
+// memo took as "?" because its code page has no byte for them.
+void TForm1::mostrarCodificaciones() {
+    const auto de = [](const char* nombre, const plataforma::TMemo& memo) {
+        QString texto = QString::fromUtf8(nombre) + plataforma::nombreDe(memo.codificacion());
+        if (memo.cambiados() > 0) {
+            texto += QStringLiteral(", %1 %2 como «?»")
+                         .arg(memo.cambiados())
+                         .arg(memo.cambiados() == 1 ? QStringLiteral("carácter puesto")
+                                                    : QStringLiteral("caracteres puestos"));
+        }
+        return texto;
+    };
+    Codificaciones->setCaption(de("Origen: ", *ui->Memo1) + QStringLiteral(" · ") +
+                               de("Traducción: ", *ui->Memo2));
 }
 
 void TForm1::conectarComandos() {
@@ -112,6 +141,9 @@ void TForm1::conectarComandos() {
     connect(
         ui->Edit2, &plataforma::TEdit::KeyDown, this,
         protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
+        connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
+    }
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
@@ -178,7 +210,7 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
 // shown at the end, so that a failing run leaves the translation memo and
 // field as they were; the line field shows the line where the run stopped.
 std::string TForm1::traducirTexto() {
-    const std::string& fuente = ui->Memo1->Text();
+    const std::string_view fuente = ui->Memo1->Text();
     if (fuente.empty()) {
         return {};
     }
@@ -197,7 +229,7 @@ std::string TForm1::traducirTexto() {
     ui->Edit1->SetText(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     ui->Edit3->clear();
     espera.Paso(QStringLiteral("Mostrando la traducción..."));
-    ui->Memo2->Lines().AddStrings(traduccion);
+    ui->Memo2->Lines().AddStrings(std::move(traduccion));
     return plataforma::informeDeVuelta(informe);
 }
 
@@ -228,18 +260,23 @@ void TForm1::abrir(const QString& nombre) {
     ui->Memo2->Lines().Clear();
     ui->Panel2->setCaption(QString());
 
-    const std::string bytes = leerParaMemo(nombre);
+    std::string bytes = leerParaMemo(nombre);
+    const TPosicion corte = plataforma::corteEnCero(bytes);
+    std::optional<std::string> ultima;
+    if (const auto linea = plataforma::ultimaLineaDeTexto(bytes)) {
+        ultima.emplace(*linea);
+    }
     {
         plataforma::TEspera espera(*ui->Panel2, bytes.size());
         espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() +
                     QStringLiteral("..."));
-        ui->Memo1->SetText(bytes);
+        ui->Memo1->SetText(std::move(bytes));
         ui->Memo1->setFocus();
-        if (const auto ultima = plataforma::ultimaLineaDeTexto(bytes)) {
+        if (ultima) {
             ui->Edit1->SetText(*ultima);
         }
     }
-    if (const TPosicion corte = plataforma::corteEnCero(bytes)) {
+    if (corte) {
         ui->Panel2->setCaption(plataforma::ansiAQString(plataforma::avisoDeCorte(corte)));
     }
 }
@@ -285,7 +322,7 @@ void TForm1::guardar(const QString& sufijo, const plataforma::TMemo& memo) {
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
-    const std::string& texto = memo.Text();
+    const std::string_view texto = memo.Text();
     if (QFileInfo::exists(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),

@@ -23,8 +23,9 @@ class TForm1;
 namespace tarvex {
 
 namespace plataforma {
+class TLabel;
 class TMemo;
-}
+} // namespace plataforma
 class TForm2;
 
 class TForm1 : public QMainWindow {
@@ -72,6 +73,7 @@ private:
     // The run proper; returns what it means for translating back.
     std::string traducirTexto();
     void mostrarBajado(const TInforme& informe);
+    void mostrarCodificaciones();
     void guardar(const QString& sufijo, const plataforma::TMemo& memo);
     void abrir(const QString& nombre);
     // The one local file that a drag carries, or nothing.
@@ -84,6 +86,7 @@ private:
     plataforma::TFileDialog SaveDialog1;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    plataforma::TLabel* Codificaciones = nullptr;
     bool activada_ = false;
 };
 

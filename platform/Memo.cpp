@@ -2,100 +2,81 @@
 
 #include "Ansi.h"
 #include "Colores.h"
+#include "MemoAccesible.h"
 #include "TextoPlano.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 #include <stdexcept>
 
 namespace tarvex::plataforma {
 namespace {
 
-constexpr char16_t kFinDeParrafo = QChar::ParagraphSeparator;
-// A text as the document holds it: one "\n" per CR LF (or lone CR or LF).
-// Latin-1 is the code page but for 0x80-0x9F, so convert it as Latin-1 (which
-// Qt does fast) and mend those few characters afterwards.
-QString paraDocumento(std::string_view texto) {
-    QString unicode = QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()));
-    const std::array<char16_t, 256>& tabla = tablaAnsi();
-    auto* destino = reinterpret_cast<char16_t*>(unicode.data());
-    const char16_t* origen = destino;
-    const char16_t* const fin = origen + unicode.size();
-    while (origen != fin) {
-        char16_t u = *origen++;
-        if (u == u'\r' || u == u'\n') {
-            if (u == u'\r' && origen != fin && *origen == u'\n') {
-                ++origen;
-            }
-            u = u'\n';
-        } else if (u >= 0x80 && u < 0xA0) {
-            u = tabla[u];
-        }
-        *destino++ = u;
+// Already a memo's text: no byte 0, and every CR and LF in a CR LF pair.
+// Checked first, so that a large file moves into the memo without a copy.
+bool esTextoDeMemo(std::string_view texto) {
+    if (std::memchr(texto.data(), '\0', texto.size()) != nullptr) {
+        return false;
     }
-    unicode.resize(destino - reinterpret_cast<const char16_t*>(unicode.constData()));
-    return unicode;
+    std::size_t lfs = 0;
+    for (const char* p = texto.data();
+         const void* lf = std::memchr(p, '\n', texto.data() + texto.size() - p);) {
+        const auto* aqui = static_cast<const char*>(lf);
+        if (aqui == texto.data() || aqui[-1] != '\r') {
+            return false;
+        }
+        ++lfs;
+        p = aqui + 1;
+    }
+    return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\r')) == lfs;
 }
+
+enum class TClase { Blanco, Palabra, Signo };
 
 } // namespace
 
 int TLineas::Count() const {
-    const QTextDocument* doc = memo_.document();
-    const int bloques = doc->blockCount();
-    return doc->lastBlock().length() <= 1 ? bloques - 1 : bloques;
+    const TTextoEnBytes& t = memo_.texto_;
+    const std::size_t lineas = t.Lineas();
+    return static_cast<int>(t.InicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas);
 }
 
 std::string TLineas::Get(int i) const {
-    return qstringAAnsi(memo_.document()->findBlockByNumber(i).text());
+    const TTextoEnBytes& t = memo_.texto_;
+    const auto linea = static_cast<std::size_t>(i);
+    return t.Extraer(t.InicioDeLinea(linea), t.FinDeLinea(linea) - t.InicioDeLinea(linea));
 }
 
 void TLineas::Add(std::string_view linea) {
     std::string conSalto(linea);
     conSalto += "\r\n";
-    AddStrings(conSalto);
+    AddStrings(std::move(conSalto));
 }
 
-void TLineas::AddStrings(std::string_view lineas) {
+void TLineas::AddStrings(std::string lineas) {
     if (lineas.empty()) {
         return;
     }
     // A text that does not end in a break gets one before the first line,
     // and then the last line goes without its own.
-    const bool terminaEnSalto = memo_.document()->lastBlock().length() <= 1;
-    std::string agregado;
-    if (!terminaEnSalto) {
-        agregado = "\r\n";
-        agregado += lineas.substr(0, lineas.size() - 2);
-        lineas = agregado;
+    const std::string_view todo = memo_.Text();
+    if (!todo.empty() && !todo.ends_with("\r\n")) {
+        lineas.resize(lineas.size() - 2);
+        lineas.insert(0, "\r\n");
     }
-    memo_.cambiar([&] {
-        QTextDocument* doc = memo_.document();
-        if (doc->isEmpty()) {
-            memo_.setPlainText(paraDocumento(lineas));
-            return;
-        }
-        // No undo step for a whole translation: it would keep a second copy.
-        doc->setUndoRedoEnabled(false);
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(paraDocumento(lineas));
-        doc->setUndoRedoEnabled(true);
-    });
-    if (memo_.texto_) {
-        *memo_.texto_ += lineas;
-    }
+    memo_.agregarAlFinal(std::move(lineas));
 }
 
 void TLineas::Clear() {
-    memo_.cambiar([&] { memo_.clear(); });
-    memo_.texto_ = std::string();
+    memo_.ponerTexto(std::string());
 }
 
 TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) {
@@ -106,60 +87,382 @@ TSinBarras::~TSinBarras() {
     memo_.setScrollBars(TScrollStyle::ssVertical);
 }
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), texto_(std::string()) {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     setScrollBars(TScrollStyle::ssVertical);
-    setTabStopDistance(8 * fontMetrics().averageCharWidth());
-    // Tab goes on to the next control, as in every other field of the window;
-    // a memo that kept it would be a dead end for the keyboard.
-    setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this, &TMemo::alCambiar);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TMemo::alAccionDeBarra);
+    instalarAccesibilidadDeMemos();
 }
 
-const std::string& TMemo::Text() const {
-    if (!texto_) {
-        // The raw text: toPlainText() would turn no-break spaces into blanks.
-        const QString crudo = document()->toRawText();
-        std::string texto;
-        texto.reserve(static_cast<std::size_t>(crudo.size() + blockCount()));
-        qsizetype desde = 0;
-        for (qsizetype i = 0; i <= crudo.size(); ++i) {
-            if (i == crudo.size() || crudo[i].unicode() == kFinDeParrafo) {
-                texto += qstringAAnsi(QStringView(crudo).mid(desde, i - desde));
-                if (i < crudo.size()) {
-                    texto += "\r\n";
-                }
-                desde = i + 1;
-            }
-        }
-        texto_ = std::move(texto);
+TMemo::~TMemo() = default;
+
+void TMemo::SetText(std::string texto) {
+    if (!esTextoDeMemo(texto)) {
+        texto = textoDeMemo(texto);
     }
-    return *texto_;
-}
-
-void TMemo::SetText(std::string_view texto) {
-    std::string nuevo = textoDeMemo(texto);
-    if (nuevo.size() >= kCapacidad) {
+    if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    cambiar([&] { setPlainText(paraDocumento(nuevo)); });
-    texto_ = std::move(nuevo);
+    ponerTexto(std::move(texto));
 }
 
-QMimeData* TMemo::createMimeDataFromSelection() const {
+void TMemo::ponerTexto(std::string texto) {
+    const TCodificacion antes = codigo_;
+    const int cambiadosAntes = cambiados_;
+    soloAscii_ = esAscii(texto);
+    codigo_ = !soloAscii_ && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
+    texto_ = TTextoEnBytes(std::move(texto));
+    cambiados_ = 0;
+    cursor_ = ancla_ = arriba_ = 0;
+    columna_ = -1;
+    deshacer_.clear();
+    rehacer_.clear();
+    olvidarDisposicion();
+    actualizarBarra();
+    viewport()->update();
+    avisarAccesibilidad();
+    if (antes != codigo_ || cambiadosAntes != 0) {
+        emit estadoCambiado();
+    }
+}
+
+// The program's appends: a translation, line by line. They are no undo
+// step, and the caret stays where the user left it.
+void TMemo::agregarAlFinal(std::string bytes) {
+    if (texto_.size() == 0) {
+        const int cambiadosAntes = cambiados_;
+        ponerTexto(std::move(bytes));
+        cambiados_ = cambiadosAntes;
+        return;
+    }
+    const TCodificacion antes = codigo_;
+    if (codigo_ == TCodificacion::Utf8 && !esUtf8(bytes)) {
+        codigo_ = TCodificacion::Ansi;
+        soloAscii_ = false;
+    } else if (codigo_ == TCodificacion::Ansi && soloAscii_ && !esAscii(bytes)) {
+        soloAscii_ = false;
+        codigo_ = esUtf8(bytes) ? TCodificacion::Utf8 : TCodificacion::Ansi;
+    }
+    texto_.Insertar(texto_.size(), bytes);
+    olvidarDisposicion();
+    actualizarBarra();
+    viewport()->update();
+    avisarAccesibilidad();
+    if (antes != codigo_) {
+        emit estadoCambiado();
+    }
+}
+
+void TMemo::ponerCursor(std::size_t posicion, bool extender) {
+    posicion = std::min(posicion, texto_.size());
+    if (posicion > 0 && posicion < texto_.size() && texto_[posicion] == '\n' &&
+        texto_[posicion - 1] == '\r') {
+        --posicion;
+    }
+    if (codigo_ == TCodificacion::Utf8) {
+        while (posicion > 0 && (static_cast<unsigned char>(texto_[posicion]) & 0xC0) == 0x80) {
+            --posicion;
+        }
+    }
+    cursor_ = posicion;
+    if (!extender) {
+        ancla_ = posicion;
+    }
+    mostrarCursor();
+}
+
+// After every move of the caret: it shows at once, on screen.
+void TMemo::mostrarCursor() {
+    cursorVisible_ = true;
+    if (parpadeo_.isActive()) {
+        parpadeo_.start(QApplication::cursorFlashTime() / 2, this);
+    }
+    if (preedicion_.isEmpty()) {
+        asegurarVisible();
+    }
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        avisarCursorAccesible();
+    }
+}
+
+QString TMemo::textoSeleccionado() const {
+    return comoTexto(texto_.Extraer(inicioDeSeleccion(), finDeSeleccion() - inicioDeSeleccion()),
+                     codigo_);
+}
+
+// Every edit ends here: the bytes change, and what points into them moves.
+void TMemo::reemplazar(std::size_t desde, std::size_t hasta, std::string_view bytes) {
+    texto_.Borrar(desde, hasta - desde);
+    texto_.Insertar(desde, bytes);
+    const auto mover = [&](std::size_t p) {
+        return p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
+    };
+    arriba_ = mover(arriba_);
+    if (texto_.size() == 0) {
+        soloAscii_ = true;
+    } else if (codigo_ == TCodificacion::Ansi && soloAscii_ && !esAscii(bytes)) {
+        soloAscii_ = false;
+    }
+    olvidarDisposicion();
+    arriba_ = inicioDeFila(filaDe(arriba_));
+}
+
+void TMemo::editar(std::size_t desde, std::size_t hasta, std::string bytes, bool tecleado) {
+    if (soloLectura_ || (desde == hasta && bytes.empty()) ||
+        texto_.size() - (hasta - desde) + bytes.size() >= kCapacidad) {
+        return;
+    }
+    TEdicion edicion{desde, texto_.Extraer(desde, hasta - desde), bytes, tecleado};
+    // Typing goes back a word's worth of keys at a time, not one by one.
+    const bool seguido = tecleado && !deshacer_.empty() && deshacer_.back().tecleado &&
+                         edicion.quitado.empty() && bytes != "\r\n" && bytes != " " &&
+                         deshacer_.back().desde + deshacer_.back().puesto.size() == desde;
+    reemplazar(desde, hasta, bytes);
+    if (seguido) {
+        deshacer_.back().puesto += bytes;
+    } else {
+        deshacer_.push_back(std::move(edicion));
+    }
+    rehacer_.clear();
+    columna_ = -1;
+    ponerCursor(desde + bytes.size());
+    actualizarBarra();
+    avisarAccesibilidad();
+}
+
+void TMemo::deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a) {
+    if (de.empty() || soloLectura_) {
+        return;
+    }
+    TEdicion edicion = std::move(de.back());
+    de.pop_back();
+    reemplazar(edicion.desde, edicion.desde + edicion.puesto.size(), edicion.quitado);
+    std::swap(edicion.quitado, edicion.puesto);
+    edicion.tecleado = false;
+    columna_ = -1;
+    ponerCursor(edicion.desde + edicion.puesto.size());
+    a.push_back(std::move(edicion));
+    actualizarBarra();
+    avisarAccesibilidad();
+}
+
+void TMemo::undo() {
+    deshacerUno(deshacer_, rehacer_);
+}
+
+void TMemo::redo() {
+    deshacerUno(rehacer_, deshacer_);
+}
+
+void TMemo::insertarDelUsuario(QStringView texto, bool tecleado) {
+    if (soloLectura_) {
+        return;
+    }
+    // A memo that holds only ASCII can still become UTF-8 and keep every
+    // character; one with other code-page bytes would change their meaning.
+    if (codigo_ == TCodificacion::Ansi && soloAscii_ && !cabeEnAnsi(texto)) {
+        ponerCodificacion(TCodificacion::Utf8);
+    }
+    int cambiados = 0;
+    std::string bytes = comoBytes(texto, codigo_, cambiados);
+    editar(inicioDeSeleccion(), finDeSeleccion(), std::move(bytes), tecleado);
+    if (cambiados > 0) {
+        cambiados_ += cambiados;
+        emit estadoCambiado();
+    }
+}
+
+void TMemo::ponerCodificacion(TCodificacion codigo) {
+    codigo_ = codigo;
+    olvidarDisposicion();
+    viewport()->update();
+    emit estadoCambiado();
+}
+
+void TMemo::borrarSeleccion() {
+    editar(inicioDeSeleccion(), finDeSeleccion(), std::string());
+}
+
+std::size_t TMemo::caracterSiguiente(std::size_t p) const {
+    const std::size_t total = texto_.size();
+    if (p >= total) {
+        return total;
+    }
+    if (texto_[p] == '\r' && p + 1 < total && texto_[p + 1] == '\n') {
+        return p + 2;
+    }
+    ++p;
+    if (codigo_ == TCodificacion::Utf8) {
+        while (p < total && (static_cast<unsigned char>(texto_[p]) & 0xC0) == 0x80) {
+            ++p;
+        }
+    }
+    return p;
+}
+
+std::size_t TMemo::caracterAnterior(std::size_t p) const {
+    if (p == 0) {
+        return 0;
+    }
+    if (p >= 2 && texto_[p - 1] == '\n' && texto_[p - 2] == '\r') {
+        return p - 2;
+    }
+    --p;
+    if (codigo_ == TCodificacion::Utf8) {
+        while (p > 0 && (static_cast<unsigned char>(texto_[p]) & 0xC0) == 0x80) {
+            --p;
+        }
+    }
+    return p;
+}
+
+// A letter or digit of the memo's encoding at `p`.
+bool TMemo::esDePalabra(std::size_t p) const {
+    if (p >= texto_.size()) {
+        return false;
+    }
+    const auto b = static_cast<unsigned char>(texto_[p]);
+    if (codigo_ == TCodificacion::Ansi || b < 0x80) {
+        const QChar c(tablaAnsi()[b]);
+        return c.isLetterOrNumber() || c == u'_';
+    }
+    const QString c = QString::fromUtf8(texto_.Extraer(p, caracterSiguiente(p) - p));
+    return !c.isEmpty() && QChar::isLetterOrNumber(c.toUcs4().value(0));
+}
+
+int TMemo::claseDe(std::size_t p) const {
+    const char b = texto_[p];
+    if (b == ' ' || b == '\t') {
+        return static_cast<int>(TClase::Blanco);
+    }
+    return static_cast<int>(esDePalabra(p) ? TClase::Palabra : TClase::Signo);
+}
+
+// Ctrl+Right: past the rest of this word or run of signs and the blanks
+// after it; from a line's end, to the start of the next.
+std::size_t TMemo::palabraSiguiente(std::size_t p) const {
+    const std::size_t total = texto_.size();
+    if (p >= total || texto_[p] == '\r') {
+        return caracterSiguiente(p);
+    }
+    const int blanco = static_cast<int>(TClase::Blanco);
+    const int clase = claseDe(p);
+    while (p < total && texto_[p] != '\r' && claseDe(p) == clase) {
+        p = caracterSiguiente(p);
+    }
+    while (p < total && texto_[p] != '\r' && claseDe(p) == blanco) {
+        p = caracterSiguiente(p);
+    }
+    return p;
+}
+
+// Ctrl+Left: back over blanks, then to the start of the word before.
+std::size_t TMemo::palabraAnterior(std::size_t p) const {
+    if (p == 0 || texto_[p - 1] == '\n') {
+        return caracterAnterior(p);
+    }
+    const int blanco = static_cast<int>(TClase::Blanco);
+    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == blanco) {
+        p = caracterAnterior(p);
+    }
+    if (p == 0 || texto_[p - 1] == '\n') {
+        return p;
+    }
+    const int clase = claseDe(caracterAnterior(p));
+    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == clase) {
+        p = caracterAnterior(p);
+    }
+    return p;
+}
+
+// The run of one kind of character around `p`, within its line: the word
+// a double click selects.
+std::pair<std::size_t, std::size_t> TMemo::palabraEn(std::size_t p) const {
+    const std::size_t total = texto_.size();
+    if (p >= total || texto_[p] == '\r') {
+        return {p, p};
+    }
+    const int clase = claseDe(p);
+    std::size_t inicio = p;
+    while (inicio > 0 && texto_[inicio - 1] != '\n' && claseDe(caracterAnterior(inicio)) == clase) {
+        inicio = caracterAnterior(inicio);
+    }
+    std::size_t fin = p;
+    while (fin < total && texto_[fin] != '\r' && claseDe(fin) == clase) {
+        fin = caracterSiguiente(fin);
+    }
+    return {inicio, fin};
+}
+
+QMimeData* TMemo::datosDeSeleccion() const {
     auto* datos = new QMimeData;
-    QString texto = textCursor().selectedText();
-    texto.replace(QChar(kFinDeParrafo), QChar('\n'));
-    datos->setText(texto);
+    datos->setText(textoSeleccionado());
     return datos;
 }
 
-bool TMemo::canInsertFromMimeData(const QMimeData* datos) const {
-    const QList<QUrl> urls = datos->urls();
-    const bool archivos =
-        !urls.isEmpty() &&
-        std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
-    return !archivos && QPlainTextEdit::canInsertFromMimeData(datos);
+void TMemo::copy() {
+    if (haySeleccion()) {
+        QApplication::clipboard()->setMimeData(datosDeSeleccion());
+    }
+}
+
+void TMemo::cut() {
+    if (haySeleccion() && !soloLectura_) {
+        copy();
+        borrarSeleccion();
+    }
+}
+
+void TMemo::paste() {
+    const QString texto = QApplication::clipboard()->text();
+    if (!texto.isEmpty()) {
+        insertarDelUsuario(texto);
+    }
+}
+
+void TMemo::selectAll() {
+    ancla_ = 0;
+    cursor_ = texto_.size();
+    mostrarCursor();
+    alSeleccionar();
+}
+
+// On X11 what is selected is also the primary selection, which a middle
+// click pastes elsewhere.
+void TMemo::alSeleccionar() {
+    QClipboard* portapapeles = QApplication::clipboard();
+    if (haySeleccion() && portapapeles->supportsSelection()) {
+        portapapeles->setMimeData(datosDeSeleccion(), QClipboard::Selection);
+    }
+}
+
+QMenu* TMemo::createStandardContextMenu() {
+    auto* menu = new QMenu(this);
+    const auto poner = [&](const char* texto, QKeySequence::StandardKey tecla, bool activa,
+                           void (TMemo::*hacer)()) {
+        // Qt's own words for a text box's menu, from its catalogue.
+        QAction* accion = menu->addAction(QCoreApplication::translate("QWidgetTextControl", texto));
+        accion->setShortcut(tecla);
+        accion->setEnabled(activa);
+        connect(accion, &QAction::triggered, this, hacer);
+    };
+    const bool escribible = !soloLectura_;
+    poner("&Undo", QKeySequence::Undo, escribible && isUndoAvailable(), &TMemo::undo);
+    poner("&Redo", QKeySequence::Redo, escribible && isRedoAvailable(), &TMemo::redo);
+    menu->addSeparator();
+    poner("Cu&t", QKeySequence::Cut, escribible && haySeleccion(), &TMemo::cut);
+    poner("&Copy", QKeySequence::Copy, haySeleccion(), &TMemo::copy);
+    poner("&Paste", QKeySequence::Paste, escribible && !QApplication::clipboard()->text().isEmpty(),
+          &TMemo::paste);
+    poner("Delete", QKeySequence::UnknownKey, escribible && haySeleccion(),
+          &TMemo::borrarSeleccion);
+    menu->addSeparator();
+    poner("Select All", QKeySequence::SelectAll, texto_.size() > 0, &TMemo::selectAll);
+    return menu;
 }
 
 void TMemo::setScrollBars(TScrollStyle estilo) {
@@ -187,33 +490,6 @@ QColor TMemo::fontColor() const {
 
 void TMemo::setFontColor(const QColor& c) {
     ponerColor(*this, QPalette::Text, c);
-}
-
-void TMemo::alCambiar(int posicion, int /*quitados*/, int agregados) {
-    if (propio_) {
-        return;
-    }
-    texto_.reset();
-    if (agregados > 0) {
-        ajustarAlCodigo(posicion, agregados);
-    }
-}
-
-void TMemo::ajustarAlCodigo(int posicion, int agregados) {
-    QTextCursor cursor(document());
-    cursor.setPosition(posicion);
-    cursor.setPosition(std::min(posicion + agregados, document()->characterCount() - 1),
-                       QTextCursor::KeepAnchor);
-    const QString nuevo = cursor.selectedText();
-    const QList<QStringView> trozos = QStringView(nuevo).split(QChar(kFinDeParrafo));
-    if (std::all_of(trozos.begin(), trozos.end(), cabeEnAnsi)) {
-        return;
-    }
-    QStringList ajustados;
-    for (const QStringView trozo : trozos) {
-        ajustados << ansiAQString(qstringAAnsi(trozo));
-    }
-    cambiar([&] { cursor.insertText(ajustados.join(QChar('\n'))); });
 }
 
 } // namespace tarvex::plataforma

@@ -29,12 +29,14 @@ TEST_F(ClipboardCommands, EditMenuActsOnTheSourceMemoWhereverTheFocusIs) {
 
     elegir("CortarCut1");
     EXPECT_EQ(Memo1().Text(), "");
-    QApplication::clipboard()->setText(QString::fromUtf16(u"a\u00A0\u20AC\u4E2D"));
+    // Emptied, the memo takes what its code page lacks by turning UTF-8.
+    const QString pegado = QString::fromUtf16(u"a\u00A0\u20AC\u4E2D");
+    QApplication::clipboard()->setText(pegado);
     elegir("PegarPaste1");
-    EXPECT_EQ(Memo1().Text(), "a\xA0\x80?");
+    EXPECT_EQ(Memo1().Text(), pegado.toStdString());
     elegir("SeleccionartodoSelectAll1");
     elegir("Copiar1");
-    EXPECT_EQ(portapapeles(), QString::fromUtf16(u"a\u00A0\u20AC?"));
+    EXPECT_EQ(portapapeles(), pegado);
     EXPECT_EQ(Edit2().Text(), "");
 }
 

@@ -31,7 +31,7 @@ protected:
         guardarTraduccion(ruta("f"));
         abrir(ruta("f.cod"));
         traducir(clave, 2);
-        return Memo2().Text();
+        return std::string(Memo2().Text());
     }
 };
 

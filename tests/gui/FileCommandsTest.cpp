@@ -34,7 +34,7 @@ TEST_F(FileCommands, AnEncodedFileOpensAgainAndDecodesToTheText) {
     abrir(ruta("quijote.txt"));
     ASSERT_EQ(Memo1().Text(), kQuijote);
     traducir("4721", 1);
-    const std::string codificado = Memo2().Text();
+    const std::string codificado(Memo2().Text());
     guardarTraduccion(ruta("quijote"));
     ASSERT_TRUE(errores().empty());
     EXPECT_EQ(leer(ruta("quijote.cod")), codificado);

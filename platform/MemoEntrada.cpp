@@ -1,0 +1,514 @@
+// What a memo does with the keyboard, the mouse, input methods and drags:
+// the keys of a desktop text box, each by the platform's own binding.
+#include "Memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QUrl>
+
+#include <array>
+
+namespace tarvex::plataforma {
+namespace {
+
+constexpr int kDesplazarCadaMs = 50;
+
+bool esImprimible(const QString& texto) {
+    if (texto.isEmpty()) {
+        return false;
+    }
+    const char32_t primero = texto.toUcs4().value(0);
+    return QChar::isPrint(primero) || QChar::category(primero) == QChar::Other_PrivateUse;
+}
+
+// Backspace, with or without Shift: not every platform binds it as a
+// standard key.
+bool esRetroceso(const QKeyEvent* evento) {
+    const Qt::KeyboardModifiers resto = evento->modifiers() & ~Qt::KeypadModifier;
+    return evento->key() == Qt::Key_Backspace &&
+           (resto == Qt::NoModifier || resto == Qt::ShiftModifier);
+}
+
+// The keys that edit and the ones that move, with whether they select.
+constexpr std::array kTeclasDeEdicion = {
+    QKeySequence::SelectAll,
+    QKeySequence::Copy,
+    QKeySequence::Cut,
+    QKeySequence::Paste,
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::Delete,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::InsertParagraphSeparator,
+    QKeySequence::InsertLineSeparator,
+};
+
+enum class TMovimiento {
+    CaracterSiguiente,
+    CaracterAnterior,
+    PalabraSiguiente,
+    PalabraAnterior,
+    FilaSiguiente,
+    FilaAnterior,
+    PaginaSiguiente,
+    PaginaAnterior,
+    InicioDeFila,
+    FinDeFila,
+    Inicio,
+    Fin,
+};
+
+struct TTeclaDeMovimiento {
+    QKeySequence::StandardKey tecla;
+    TMovimiento movimiento;
+    bool selecciona;
+};
+
+constexpr std::array<TTeclaDeMovimiento, 28> kTeclasDeMovimiento = {{
+    {QKeySequence::MoveToNextChar, TMovimiento::CaracterSiguiente, false},
+    {QKeySequence::SelectNextChar, TMovimiento::CaracterSiguiente, true},
+    {QKeySequence::MoveToPreviousChar, TMovimiento::CaracterAnterior, false},
+    {QKeySequence::SelectPreviousChar, TMovimiento::CaracterAnterior, true},
+    {QKeySequence::MoveToNextWord, TMovimiento::PalabraSiguiente, false},
+    {QKeySequence::SelectNextWord, TMovimiento::PalabraSiguiente, true},
+    {QKeySequence::MoveToPreviousWord, TMovimiento::PalabraAnterior, false},
+    {QKeySequence::SelectPreviousWord, TMovimiento::PalabraAnterior, true},
+    {QKeySequence::MoveToNextLine, TMovimiento::FilaSiguiente, false},
+    {QKeySequence::SelectNextLine, TMovimiento::FilaSiguiente, true},
+    {QKeySequence::MoveToPreviousLine, TMovimiento::FilaAnterior, false},
+    {QKeySequence::SelectPreviousLine, TMovimiento::FilaAnterior, true},
+    {QKeySequence::MoveToNextPage, TMovimiento::PaginaSiguiente, false},
+    {QKeySequence::SelectNextPage, TMovimiento::PaginaSiguiente, true},
+    {QKeySequence::MoveToPreviousPage, TMovimiento::PaginaAnterior, false},
+    {QKeySequence::SelectPreviousPage, TMovimiento::PaginaAnterior, true},
+    {QKeySequence::MoveToStartOfLine, TMovimiento::InicioDeFila, false},
+    {QKeySequence::SelectStartOfLine, TMovimiento::InicioDeFila, true},
+    {QKeySequence::MoveToStartOfBlock, TMovimiento::InicioDeFila, false},
+    {QKeySequence::SelectStartOfBlock, TMovimiento::InicioDeFila, true},
+    {QKeySequence::MoveToEndOfLine, TMovimiento::FinDeFila, false},
+    {QKeySequence::SelectEndOfLine, TMovimiento::FinDeFila, true},
+    {QKeySequence::MoveToEndOfBlock, TMovimiento::FinDeFila, false},
+    {QKeySequence::SelectEndOfBlock, TMovimiento::FinDeFila, true},
+    {QKeySequence::MoveToStartOfDocument, TMovimiento::Inicio, false},
+    {QKeySequence::SelectStartOfDocument, TMovimiento::Inicio, true},
+    {QKeySequence::MoveToEndOfDocument, TMovimiento::Fin, false},
+    {QKeySequence::SelectEndOfDocument, TMovimiento::Fin, true},
+}};
+
+bool esTeclaDelMemo(QKeyEvent* evento) {
+    if (esRetroceso(evento)) {
+        return true;
+    }
+    for (const auto tecla : kTeclasDeEdicion) {
+        if (evento->matches(tecla)) {
+            return true;
+        }
+    }
+    for (const TTeclaDeMovimiento& t : kTeclasDeMovimiento) {
+        if (evento->matches(t.tecla)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TMemo::event(QEvent* evento) {
+    // The memo's keys are its own, even when a menu command has the same
+    // shortcut; what it does not take goes on to the window.
+    if (evento->type() == QEvent::ShortcutOverride) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool conCtrl = tecla->modifiers().testFlag(Qt::ControlModifier) ||
+                             tecla->modifiers().testFlag(Qt::AltModifier);
+        if (esTeclaDelMemo(tecla) || (!conCtrl && esImprimible(tecla->text()))) {
+            tecla->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(evento);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* evento) {
+    if (teclaDeMovimiento(evento) || teclaDeEdicion(evento)) {
+        evento->accept();
+        return;
+    }
+    const bool conCtrl = evento->modifiers().testFlag(Qt::ControlModifier) ||
+                         evento->modifiers().testFlag(Qt::AltModifier);
+    if (!conCtrl && esImprimible(evento->text()) && !soloLectura_) {
+        insertarDelUsuario(evento->text(), true);
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+}
+
+bool TMemo::teclaDeMovimiento(QKeyEvent* evento) {
+    const auto cual =
+        std::find_if(kTeclasDeMovimiento.begin(), kTeclasDeMovimiento.end(),
+                     [&](const TTeclaDeMovimiento& t) { return evento->matches(t.tecla); });
+    if (cual == kTeclasDeMovimiento.end()) {
+        return false;
+    }
+    const bool vertical = cual->movimiento == TMovimiento::FilaSiguiente ||
+                          cual->movimiento == TMovimiento::FilaAnterior ||
+                          cual->movimiento == TMovimiento::PaginaSiguiente ||
+                          cual->movimiento == TMovimiento::PaginaAnterior;
+    if (!vertical) {
+        columna_ = -1;
+    }
+    std::size_t destino = cursor_;
+    switch (cual->movimiento) {
+    case TMovimiento::CaracterSiguiente:
+        destino =
+            haySeleccion() && !cual->selecciona ? finDeSeleccion() : caracterSiguiente(cursor_);
+        break;
+    case TMovimiento::CaracterAnterior:
+        destino =
+            haySeleccion() && !cual->selecciona ? inicioDeSeleccion() : caracterAnterior(cursor_);
+        break;
+    case TMovimiento::PalabraSiguiente:
+        destino = palabraSiguiente(cursor_);
+        break;
+    case TMovimiento::PalabraAnterior:
+        destino = palabraAnterior(cursor_);
+        break;
+    case TMovimiento::FilaSiguiente:
+        destino = enFila(cursor_, 1);
+        break;
+    case TMovimiento::FilaAnterior:
+        destino = enFila(cursor_, -1);
+        break;
+    case TMovimiento::PaginaSiguiente:
+    case TMovimiento::PaginaAnterior: {
+        const int filas = std::max(1, filasVisibles() - 1);
+        const bool abajo = cual->movimiento == TMovimiento::PaginaSiguiente;
+        destino = enFila(cursor_, abajo ? filas : -filas);
+        // The page turns with the caret, which keeps its place on screen.
+        alAccionDeBarra(abajo ? QAbstractSlider::SliderPageStepAdd
+                              : QAbstractSlider::SliderPageStepSub);
+        break;
+    }
+    case TMovimiento::InicioDeFila:
+        destino = inicioDeFila(filaDe(cursor_));
+        break;
+    case TMovimiento::FinDeFila: {
+        // The end of a wrapped row is before the blank it wraps at, which
+        // the next row starts after; the end of a line's last row is the
+        // line's end.
+        const TFila fila = filaDe(cursor_);
+        const auto siguiente = filaSiguiente(fila);
+        destino = siguiente && siguiente->sitio.linea == fila.sitio.linea
+                      ? caracterAnterior(inicioDeFila(*siguiente))
+                      : texto_.FinDeLinea(fila.sitio.linea);
+        break;
+    }
+    case TMovimiento::Inicio:
+        destino = 0;
+        break;
+    case TMovimiento::Fin:
+        destino = texto_.size();
+        break;
+    }
+    ponerCursor(destino, cual->selecciona);
+    if (cual->selecciona) {
+        alSeleccionar();
+    }
+    return true;
+}
+
+bool TMemo::teclaDeEdicion(QKeyEvent* evento) {
+    if (evento->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (evento->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (evento->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (evento->matches(QKeySequence::Paste)) {
+        paste();
+    } else if (evento->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (evento->matches(QKeySequence::Redo)) {
+        redo();
+    } else if (evento->matches(QKeySequence::InsertParagraphSeparator) ||
+               evento->matches(QKeySequence::InsertLineSeparator)) {
+        insertarDelUsuario(u"\r\n", true);
+    } else if (evento->matches(QKeySequence::Delete) ||
+               evento->matches(QKeySequence::DeleteEndOfWord)) {
+        const bool palabra = evento->matches(QKeySequence::DeleteEndOfWord);
+        if (!haySeleccion()) {
+            cursor_ = palabra ? palabraSiguiente(cursor_) : caracterSiguiente(cursor_);
+        }
+        borrarSeleccion();
+    } else if (esRetroceso(evento) || evento->matches(QKeySequence::DeleteStartOfWord)) {
+        const bool palabra = evento->matches(QKeySequence::DeleteStartOfWord);
+        if (!haySeleccion()) {
+            cursor_ = palabra ? palabraAnterior(cursor_) : caracterAnterior(cursor_);
+        }
+        borrarSeleccion();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* evento) {
+    if (soloLectura_) {
+        evento->ignore();
+        return;
+    }
+    if (evento->replacementLength() > 0 && !haySeleccion()) {
+        // Replacing characters around the caret, as a composing input
+        // method may ask; the count is of characters, the same in bytes
+        // for ASCII, which such replacements are in practice.
+        std::size_t desde = cursor_;
+        for (int i = 0; i > evento->replacementStart(); --i) {
+            desde = caracterAnterior(desde);
+        }
+        std::size_t hasta = desde;
+        for (int i = 0; i < evento->replacementLength(); ++i) {
+            hasta = caracterSiguiente(hasta);
+        }
+        ancla_ = desde;
+        cursor_ = hasta;
+    }
+    if (!evento->commitString().isEmpty() || evento->replacementLength() > 0) {
+        insertarDelUsuario(evento->commitString(), true);
+    }
+    preedicion_ = evento->preeditString();
+    olvidarDisposicion();
+    viewport()->update();
+    evento->accept();
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery consulta) const {
+    switch (consulta) {
+    case Qt::ImEnabled:
+        return !soloLectura_;
+    case Qt::ImCursorRectangle:
+        return rectanguloDelCursor();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImCurrentSelection:
+        return textoSeleccionado();
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        // The caret's line around it, no more than a piece of a long one.
+        const TTrozo& t = trozo(sitioDe(cursor_));
+        if (consulta == Qt::ImSurroundingText) {
+            return t.muestra.texto;
+        }
+        const std::size_t p = consulta == Qt::ImCursorPosition ? cursor_ : ancla_;
+        return indiceEn(t, std::clamp(p, t.inicio, t.fin));
+    }
+    default:
+        return QAbstractScrollArea::inputMethodQuery(consulta);
+    }
+}
+
+void TMemo::focusInEvent(QFocusEvent* evento) {
+    const int parpadeo = QApplication::cursorFlashTime() / 2;
+    if (parpadeo > 0) {
+        parpadeo_.start(parpadeo, this);
+    }
+    cursorVisible_ = true;
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(evento);
+}
+
+void TMemo::focusOutEvent(QFocusEvent* evento) {
+    parpadeo_.stop();
+    cursorVisible_ = false;
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(evento);
+}
+
+void TMemo::timerEvent(QTimerEvent* evento) {
+    if (evento->timerId() == parpadeo_.timerId()) {
+        cursorVisible_ = !cursorVisible_;
+        viewport()->update(rectanguloDelCursor().adjusted(-1, 0, 1, 0));
+    } else if (evento->timerId() == desplazamiento_.timerId()) {
+        const bool arriba = raton_.y() < 0;
+        alAccionDeBarra(arriba ? QAbstractSlider::SliderSingleStepSub
+                               : QAbstractSlider::SliderSingleStepAdd);
+        scrollContentsBy(0, 0);
+        const QPoint dentro(raton_.x(), arriba ? 0 : viewport()->height() - 1);
+        ponerCursor(arriba ? posicionEn(dentro) : caracterSiguiente(posicionEn(dentro)), true);
+    } else {
+        QAbstractScrollArea::timerEvent(evento);
+    }
+}
+
+void TMemo::mousePressEvent(QMouseEvent* evento) {
+    const std::size_t donde = posicionEn(evento->position().toPoint());
+    columna_ = -1;
+    if (evento->button() == Qt::MiddleButton) {
+        QClipboard* portapapeles = QApplication::clipboard();
+        if (portapapeles->supportsSelection() && !soloLectura_) {
+            ponerCursor(donde);
+            insertarDelUsuario(portapapeles->text(QClipboard::Selection));
+        }
+        return;
+    }
+    if (evento->button() != Qt::LeftButton) {
+        return;
+    }
+    const bool extender = evento->modifiers().testFlag(Qt::ShiftModifier);
+    if (!extender && haySeleccion() && donde >= inicioDeSeleccion() && donde < finDeSeleccion()) {
+        arrastre_ = evento->position().toPoint();
+        return;
+    }
+    seleccionando_ = true;
+    ponerCursor(donde, extender);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* evento) {
+    raton_ = evento->position().toPoint();
+    if (arrastre_) {
+        if ((raton_ - *arrastre_).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        arrastre_.reset();
+        const std::size_t desde = inicioDeSeleccion();
+        const std::size_t hasta = finDeSeleccion();
+        auto* arrastrar = new QDrag(this);
+        arrastrar->setMimeData(datosDeSeleccion());
+        movidoDentro_ = false;
+        const Qt::DropAction hecho = arrastrar->exec(
+            soloLectura_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Moved to another control: the text leaves this one.
+        if (hecho == Qt::MoveAction && !movidoDentro_) {
+            editar(desde, hasta, std::string());
+        }
+        return;
+    }
+    if (!seleccionando_ || !(evento->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    if (raton_.y() < 0 || raton_.y() >= viewport()->height()) {
+        if (!desplazamiento_.isActive()) {
+            desplazamiento_.start(kDesplazarCadaMs, this);
+        }
+        return;
+    }
+    desplazamiento_.stop();
+    ponerCursor(posicionEn(raton_), true);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* evento) {
+    desplazamiento_.stop();
+    if (arrastre_) {
+        // A click inside the selection, without a drag, puts the caret.
+        arrastre_.reset();
+        ponerCursor(posicionEn(evento->position().toPoint()));
+    }
+    if (seleccionando_) {
+        seleccionando_ = false;
+        alSeleccionar();
+    }
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton) {
+        return;
+    }
+    const auto [inicio, fin] = palabraEn(posicionEn(evento->position().toPoint()));
+    ancla_ = inicio;
+    ponerCursor(fin, true);
+    alSeleccionar();
+}
+
+void TMemo::wheelEvent(QWheelEvent* evento) {
+    ruedaResto_ += evento->angleDelta().y();
+    const int pasos = ruedaResto_ / QWheelEvent::DefaultDeltasPerStep;
+    ruedaResto_ -= pasos * QWheelEvent::DefaultDeltasPerStep;
+    const int filas = pasos * QApplication::wheelScrollLines();
+    for (int i = 0; i < std::abs(filas); ++i) {
+        alAccionDeBarra(filas > 0 ? QAbstractSlider::SliderSingleStepSub
+                                  : QAbstractSlider::SliderSingleStepAdd);
+    }
+    scrollContentsBy(0, 0);
+    evento->accept();
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* evento) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(evento->globalPos());
+}
+
+bool TMemo::sonArchivos(const QMimeData* datos) {
+    const QList<QUrl> urls = datos->urls();
+    return !urls.isEmpty() &&
+           std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+// A dragged file is left to the window, which opens it; dragged text goes
+// in as text where it is dropped.
+void TMemo::dragEnterEvent(QDragEnterEvent* evento) {
+    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+        evento->ignore();
+        return;
+    }
+    evento->acceptProposedAction();
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent* evento) {
+    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+        evento->ignore();
+        return;
+    }
+    soltarEn_ = posicionEn(evento->position().toPoint());
+    viewport()->update();
+    evento->acceptProposedAction();
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent* /*evento*/) {
+    soltarEn_.reset();
+    viewport()->update();
+}
+
+void TMemo::dropEvent(QDropEvent* evento) {
+    soltarEn_.reset();
+    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+        evento->ignore();
+        return;
+    }
+    std::size_t donde = posicionEn(evento->position().toPoint());
+    if (evento->source() == this && evento->dropAction() == Qt::MoveAction && haySeleccion()) {
+        // Within the memo the bytes themselves move, whatever they show.
+        const std::size_t desde = inicioDeSeleccion();
+        const std::size_t hasta = finDeSeleccion();
+        evento->acceptProposedAction();
+        movidoDentro_ = true;
+        if (donde >= desde && donde <= hasta) {
+            return;
+        }
+        std::string bytes = texto_.Extraer(desde, hasta - desde);
+        editar(desde, hasta, std::string());
+        if (donde > hasta) {
+            donde -= hasta - desde;
+        }
+        editar(donde, donde, bytes);
+        ancla_ = donde;
+        ponerCursor(donde + bytes.size(), true);
+        return;
+    }
+    ponerCursor(donde);
+    insertarDelUsuario(evento->mimeData()->text());
+    evento->acceptProposedAction();
+}
+
+} // namespace tarvex::plataforma
