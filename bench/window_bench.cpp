@@ -1,42 +1,43 @@
-// The main window's three big steps on generated text of 16 and 128 MiB,
-// each beside its floor, the least Qt itself needs for the same step:
-//   open: file to source memo          floor: setPlainText of the same text
-//   run:  Enter to a filled translation floor: source text out, translated in
-//   save: ".cod" written                floor: writing the same bytes
-// and the peak memory of an open plus a run beside that of its floor.
+// The main window's big steps on generated text, each printed beside what
+// reading the same file (cat to /dev/null) and translating it with
+// tarvex-cli cost in the same run:
+//   open:  file to source memo, painted
+//   run:   Enter to a filled translation memo, painted
+//   save:  ".cod" written
+//   peak:  memory an open plus a run take, beside the text's size
+//   type:  the slowest of some keystrokes far apart in the memo, painted
+//   jump:  the slower of Ctrl+End and Ctrl+Home, painted
+// on 128 MiB of short lines, and open and run on one 16 MiB line.
 //
 // Every measurement runs in a child process of its own, so that peak memory
 // and caches are its own; the child prints what it measured.
-#include "Ansi.h"
 #include "Aplicacion.h"
-#include "Archivos.h"
 #include "Dialogs.h"
 #include "Edit.h"
 #include "Master.h"
 #include "Memo.h"
 #include "TextoEspanol.h"
-#include "Traductor.h"
 
-#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace tarvex;
 
-const std::string kClave = "4721";
+const char* const kClave = "4721";
 
 // Answers every file dialog with one name.
 class DialogoFijo : public plataforma::TDialogos {
@@ -63,38 +64,38 @@ template <typename F> double segundos(F&& hacer) {
     return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
 }
 
-std::string leer(const QString& ruta) {
-    std::ifstream f(ruta.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-QString paraMemo(const std::string& bytes) {
-    QString texto = plataforma::ansiAQString(bytes);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return texto;
-}
-
-std::string traducido(const std::string& fuente) {
-    TTraductor t;
-    t.Iniciar(kClave, TModo::moResta);
-    std::string salida;
-    std::string_view resto(fuente);
-    for (std::size_t fin; (fin = resto.find("\r\n")) != std::string_view::npos;) {
-        t.TraducirLinea(resto.substr(0, fin), salida);
-        salida += "\r\n";
-        resto.remove_prefix(fin + 2);
-    }
-    return salida;
+plataforma::TMemo& memo(TForm1& form1, const char* nombre) {
+    return *form1.findChild<plataforma::TMemo*>(QString::fromLatin1(nombre));
 }
 
 void abrirEn(TForm1& form1, const QString& archivo) {
     DialogoFijo dialogo(archivo);
     form1.Codificar1Click();
+    memo(form1, "Memo1").repaint();
 }
 
 void traducirEn(TForm1& form1) {
     form1.findChild<plataforma::TEdit*>(QStringLiteral("Edit2"))->SetText(kClave);
     form1.Edit2KeyDown(plataforma::VK_RETURN, {});
+    memo(form1, "Memo2").repaint();
+}
+
+void pulsar(QWidget& w, Qt::Key tecla, Qt::KeyboardModifiers mod, const QString& texto = {}) {
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, mod, texto);
+    QApplication::sendEvent(&w, &pulsada);
+    w.repaint();
+}
+
+long residenteKiB() {
+    long paginas = 0;
+    long residentes = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) {
+            residentes = 0;
+        }
+        std::fclose(f);
+    }
+    return residentes * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 long picoKiB() {
@@ -103,72 +104,59 @@ long picoKiB() {
     return uso.ru_maxrss;
 }
 
-// One measurement, in this (child) process; prints "seconds" or "peak_kib".
+// One measurement, in this (child) process; prints seconds or KiB.
 int escenario(const std::string& nombre, const QString& archivo) {
     TForm1 form1;
+    form1.resize(802, 601);
+    form1.show();
+    QApplication::processEvents();
     if (nombre == "open") {
         std::printf("%.6f\n", segundos([&] { abrirEn(form1, archivo); }));
-    } else if (nombre == "open-floor") {
-        const QString texto = paraMemo(leer(archivo));
-        QPlainTextEdit memo;
-        std::printf("%.6f\n", segundos([&] { memo.setPlainText(texto); }));
     } else if (nombre == "run") {
         abrirEn(form1, archivo);
         std::printf("%.6f\n", segundos([&] { traducirEn(form1); }));
-    } else if (nombre == "run-floor") {
-        const std::string fuente = leer(archivo);
-        QPlainTextEdit origen;
-        QPlainTextEdit destino;
-        origen.setPlainText(paraMemo(fuente));
-        const QString salida = paraMemo(traducido(fuente));
-        std::printf("%.6f\n", segundos([&] {
-                        const QString sacado = origen.document()->toRawText();
-                        benchmark::DoNotOptimize(sacado.size());
-                        destino.setPlainText(salida);
-                    }));
     } else if (nombre == "save") {
         abrirEn(form1, archivo);
         traducirEn(form1);
         DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
         std::printf("%.6f\n", segundos([&] { form1.GuardarArchivoCodificado1Click(); }));
-    } else if (nombre == "save-floor") {
-        const std::string bytes = traducido(leer(archivo));
-        std::printf("%.6f\n", segundos([&] {
-                        QFile f(archivo + QStringLiteral(".salida.cod"));
-                        f.open(QIODevice::WriteOnly);
-                        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-                    }));
-    } else if (nombre == "save-savefile") {
-        const std::string bytes = traducido(leer(archivo));
-        std::printf("%.6f\n", segundos([&] {
-                        plataforma::GuardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
-                    }));
     } else if (nombre == "peak") {
+        const long antes = residenteKiB();
         abrirEn(form1, archivo);
         traducirEn(form1);
-        std::printf("%ld\n", picoKiB());
-    } else if (nombre == "peak-floor") {
-        QPlainTextEdit origen;
-        QPlainTextEdit destino;
-        {
-            const std::string fuente = leer(archivo);
-            origen.setPlainText(paraMemo(fuente));
-            destino.setPlainText(paraMemo(traducido(fuente)));
+        std::printf("%ld\n", picoKiB() - antes);
+    } else if (nombre == "type") {
+        abrirEn(form1, archivo);
+        plataforma::TMemo& m = memo(form1, "Memo1");
+        double peor = 0;
+        const std::size_t total = m.Text().size();
+        for (std::size_t i = 0; i < 8; ++i) {
+            m.ponerCursor(i % 2 == 0 ? total / 2 + i : total / 8 + i);
+            peor = std::max(
+                peor, segundos([&] { pulsar(m, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); }));
         }
-        std::printf("%ld\n", picoKiB());
+        std::printf("%.6f\n", peor);
+    } else if (nombre == "jump") {
+        abrirEn(form1, archivo);
+        plataforma::TMemo& m = memo(form1, "Memo1");
+        const double fin = segundos([&] { pulsar(m, Qt::Key_End, Qt::ControlModifier); });
+        const double inicio = segundos([&] { pulsar(m, Qt::Key_Home, Qt::ControlModifier); });
+        std::printf("%.6f\n", std::max(fin, inicio));
     } else {
         return 2;
     }
     return 0;
 }
 
-QString archivoDePrueba(int mib) {
+// 128 MiB of short lines, or one line of 16 MiB.
+QString archivoDePrueba(int mib, bool unaLinea) {
     const QString ruta = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                         QStringLiteral("/tarvex-bench-%1MiB.txt").arg(mib);
-    if (QFile(ruta).size() !=
-        static_cast<qint64>(bench::textoEspanol(std::size_t(mib) << 20).size())) {
-        std::ofstream(ruta.toStdString(), std::ios::binary)
-            << bench::textoEspanol(std::size_t(mib) << 20);
+                         QStringLiteral("/tarvex-bench-%1MiB%2.txt")
+                             .arg(mib)
+                             .arg(unaLinea ? QStringLiteral("-una-linea") : QString());
+    const std::string texto = bench::textoEspanol(std::size_t(mib) << 20, unaLinea ? " " : "\r\n");
+    if (QFile(ruta).size() != static_cast<qint64>(texto.size())) {
+        std::ofstream(ruta.toStdString(), std::ios::binary) << texto;
     }
     return ruta;
 }
@@ -182,49 +170,50 @@ double enHijo(const char* nombre, const QString& archivo) {
     return hijo.readAllStandardOutput().trimmed().toDouble();
 }
 
+// What reading the file costs, and translating it with the command-line
+// tool, to /dev/null.
+double programa(const QString& nombre, const QStringList& argumentos) {
+    QProcess hijo;
+    hijo.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("TARVEX_BENCH_CLAVE"), QString::fromLatin1(kClave));
+    hijo.setProcessEnvironment(entorno);
+    return segundos([&] {
+        hijo.start(nombre, argumentos);
+        hijo.waitForFinished(-1);
+    });
+}
+
 void Paso(benchmark::State& state, const char* paso) {
     const int mib = static_cast<int>(state.range(0));
-    const QString archivo = archivoDePrueba(mib);
+    const QString archivo = archivoDePrueba(mib, state.range(1) != 0);
     const bool memoria = std::string(paso) == "peak";
-    const std::string piso = std::string(paso) + "-floor";
     for (auto _ : state) {
         const double valor = enHijo(paso, archivo);
-        const double referencia = enHijo(piso.c_str(), archivo);
         state.SetIterationTime(memoria ? 1e-9 : valor);
-        state.counters[memoria ? "MiB" : "s"] = memoria ? valor / 1024 : valor;
-        state.counters["floor"] = memoria ? referencia / 1024 : referencia;
-        state.counters["ratio"] = valor / referencia;
-        if (std::string(paso) == "save") {
-            // The same bytes through QSaveFile, whose commit also syncs them
-            // to disk: what a save that never leaves a half-written file costs.
-            state.counters["savefile"] = enHijo("save-savefile", archivo);
+        if (memoria) {
+            state.counters["MiB"] = valor / 1024;
+            state.counters["x_text"] = valor / 1024 / mib;
+        } else {
+            state.counters["s"] = valor;
         }
+        state.counters["cat_s"] = programa(QStringLiteral("cat"), {archivo});
+        state.counters["cli_s"] =
+            programa(QStringLiteral(TARVEX_CLI),
+                     {QStringLiteral("--key-env"), QStringLiteral("TARVEX_BENCH_CLAVE"), archivo});
     }
 }
 
-BENCHMARK_CAPTURE(Paso, open, "open")
-    ->Arg(16)
-    ->Arg(128)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, run, "run")
-    ->Arg(16)
-    ->Arg(128)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, save, "save")
-    ->Arg(16)
-    ->Arg(128)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Paso, peak, "peak")
-    ->Arg(128)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+void comun(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"MiB", "one_line"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(Paso, open, "open")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0})->Args({16, 1})->Apply(comun);
 
 } // namespace
 

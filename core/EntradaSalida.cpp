@@ -90,7 +90,7 @@ TArchivoDeTexto::~TArchivoDeTexto() {
     ::close(descriptor_);
 }
 
-std::string TArchivoDeTexto::LeerTodo(std::size_t hasta) {
+std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura) {
     // Read straight into the result, sized by the file as it stands; a file
     // that grows meanwhile still comes in whole, up to the limit.
     std::string bytes;
@@ -101,6 +101,7 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta) {
     const std::size_t previsto = ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
                                      ? static_cast<std::size_t>(datos.st_size)
                                      : 0;
+    bytes.reserve(std::min(previsto, hasta - 1) + 1 + holgura);
     bytes.resize(std::min(previsto, hasta - 1) + 1);
     std::size_t leidos = 0;
     while (leidos < hasta) {

@@ -61,8 +61,10 @@ public:
     TArchivoDeTexto& operator=(const TArchivoDeTexto&) = delete;
 
     // Every byte of the file, but no more than `hasta`: a longer file gives
-    // its first `hasta` bytes. Throws EInOutError on a read error.
-    std::string LeerTodo(std::size_t hasta = std::string().max_size());
+    // its first `hasta` bytes. Throws EInOutError on a read error. Room for
+    // `holgura` more bytes is kept behind them, so that the text can grow
+    // there without being copied.
+    std::string LeerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0);
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
     // EInOutError on a read error.
     std::size_t Leer(char* destino, std::size_t cuanto);

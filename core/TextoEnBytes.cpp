@@ -19,8 +19,10 @@ template <typename Anotar> void cadaLf(std::string_view bytes, Anotar&& anotar) 
 } // namespace
 
 TTextoEnBytes::TTextoEnBytes(std::string texto) : bytes_(std::move(texto)) {
-    inicioHueco_ = finHueco_ = bytes_.size();
+    inicioHueco_ = bytes_.size();
     cadaLf(bytes_, [this](std::size_t lf) { antes_.push_back(lf); });
+    bytes_.resize(bytes_.size() + std::min(kHuecoInicial, bytes_.capacity() - bytes_.size()));
+    finHueco_ = bytes_.size();
 }
 
 std::string TTextoEnBytes::Extraer(std::size_t desde, std::size_t largo) const {

@@ -15,8 +15,12 @@ namespace tarvex::plataforma {
 class TTextoEnBytes {
 public:
     TTextoEnBytes() = default;
-    // Takes `texto` as it is; finding its breaks is one pass over it.
+    // Takes `texto` as it is; finding its breaks is one pass over it. Room
+    // that `texto` has behind its bytes, up to kHuecoInicial, becomes the
+    // gap, so that the first edits need not copy a large text.
     explicit TTextoEnBytes(std::string texto);
+
+    static constexpr std::size_t kHuecoInicial = std::size_t{1} << 20;
 
     std::size_t size() const noexcept { return bytes_.size() - hueco(); }
     char operator[](std::size_t posicion) const noexcept {

@@ -43,14 +43,16 @@ const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
 // The bytes of the file `nombre`, as many as a memo can hold: past that the
-// memo refuses the text anyway. Only a regular file: a FIFO or a device named
-// in the dialog would keep the window waiting, maybe for ever.
+// memo refuses the text anyway. Room is kept behind them for the first
+// edits. Only a regular file: a FIFO or a device named in the dialog would
+// keep the window waiting, maybe for ever.
 std::string leerParaMemo(const QString& nombre) {
     using plataforma::TArchivoDeTexto;
     try {
         TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString(),
                                 TArchivoDeTexto::TClase::SoloNormal);
-        return archivo.LeerTodo(plataforma::TMemo::kCapacidad);
+        return archivo.LeerTodo(plataforma::TMemo::kCapacidad,
+                                plataforma::TTextoEnBytes::kHuecoInicial);
     } catch (const plataforma::EStreamError&) {
         throw plataforma::EStreamError("Cannot open file " + plataforma::qstringAAnsi(nombre));
     }

@@ -123,6 +123,8 @@ public:
     // all, in the language of Qt's catalogue.
     QMenu* createStandardContextMenu();
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery consulta) const override;
+
 public slots:
     void copy();
     void cut();
@@ -143,7 +145,6 @@ protected:
     void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void inputMethodEvent(QInputMethodEvent* evento) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery consulta) const override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void timerEvent(QTimerEvent* evento) override;

@@ -1,8 +1,11 @@
 #include "Traductor.h"
 #include "VentanaPrincipal.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -45,6 +48,32 @@ TEST_F(FileCommands, AnEncodedFileOpensAgainAndDecodesToTheText) {
     EXPECT_EQ(Memo2().Text(), "");
     traducir("4721", 2);
     EXPECT_EQ(Memo2().Text(), kQuijote);
+    EXPECT_TRUE(errores().empty());
+}
+
+// The status bar says how each memo shows its bytes, and the bytes of a
+// UTF-8 text go through a run, a save and a run back unchanged.
+TEST_F(FileCommands, AUtf8FileShowsAsUtf8AndComesBackByteForByte) {
+    const auto barra = [&] { return test::control<QLabel>(form1, "Codificaciones")->text(); };
+    const std::string texto =
+        "El ni\xC3\xB1o comi\xC3\xB3 pan \xE2\x86\x92 \xD0\x9F\xD1\x80\xD0\xB8\r\n";
+    escribir(ruta("utf8.txt"), texto);
+    abrir(ruta("utf8.txt"));
+    EXPECT_EQ(Memo1().codificacion(), plataforma::TCodificacion::Utf8);
+    EXPECT_EQ(barra(), QStringLiteral("Origen: UTF-8 · Traducción: Windows-1252"));
+    traducir("4721", 1);
+    guardarTraduccion(ruta("utf8"));
+    abrir(ruta("utf8.cod"));
+    traducir("4721", 2);
+    EXPECT_EQ(Memo2().Text(), texto);
+    EXPECT_EQ(barra(), QStringLiteral("Origen: Windows-1252 · Traducción: UTF-8"));
+
+    // What the code-page text of the source memo cannot hold is counted.
+    QApplication::clipboard()->setText(QStringLiteral("\u2192\u2190"));
+    Memo1().paste();
+    EXPECT_EQ(
+        barra(),
+        QStringLiteral("Origen: Windows-1252, 2 caracteres puestos como «?» · Traducción: UTF-8"));
     EXPECT_TRUE(errores().empty());
 }
 

@@ -1,0 +1,432 @@
+// What a person does to a memo with the keyboard, the mouse, an input
+// method, the clipboard and a screen reader, checked on the bytes it holds.
+#include "Memo.h"
+#include "Ventanas.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TCodificacion;
+using plataforma::TMemo;
+
+// A key as the test presses it: one of the platform's standard bindings, or
+// a plain key with its modifiers and the text it types.
+struct TTecla {
+    QKeySequence::StandardKey estandar = QKeySequence::UnknownKey;
+    Qt::Key tecla = Qt::Key_unknown;
+    Qt::KeyboardModifiers modificadores = Qt::NoModifier;
+    QString texto;
+};
+
+TTecla estandar(QKeySequence::StandardKey k) {
+    return {k, Qt::Key_unknown, Qt::NoModifier, {}};
+}
+TTecla tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, QString texto = {}) {
+    return {QKeySequence::UnknownKey, k, m, std::move(texto)};
+}
+
+void pulsar(QWidget* w, const TTecla& t) {
+    Qt::Key k = t.tecla;
+    Qt::KeyboardModifiers m = t.modificadores;
+    if (t.estandar != QKeySequence::UnknownKey) {
+        const QList<QKeySequence> atajos = QKeySequence::keyBindings(t.estandar);
+        ASSERT_FALSE(atajos.isEmpty()) << "no binding for " << t.estandar;
+        k = atajos.front()[0].key();
+        m = atajos.front()[0].keyboardModifiers();
+    }
+    QKeyEvent pulsada(QEvent::KeyPress, k, m, t.texto);
+    QApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, k, m, t.texto);
+    QApplication::sendEvent(w, &soltada);
+}
+
+class Memo : public testing::Test {
+protected:
+    void SetUp() override {
+        memo.resize(400, 150);
+        memo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    }
+    // The memo's text and selection in one string: "|" at the caret and
+    // "[" at the other end of the selection, when there is one.
+    std::string marcado() {
+        std::string t(memo.Text());
+        const std::size_t cursor = memo.posicionDelCursor();
+        if (!memo.haySeleccion()) {
+            return t.insert(cursor, "|");
+        }
+        const std::size_t ancla =
+            cursor == memo.inicioDeSeleccion() ? memo.finDeSeleccion() : memo.inicioDeSeleccion();
+        return ancla > cursor ? t.insert(ancla, "[").insert(cursor, "|")
+                              : t.insert(cursor, "|").insert(ancla, "[");
+    }
+    // Sets the text and the selection from the same marks.
+    void poner(std::string_view marcas) {
+        std::string texto;
+        std::size_t cursor = 0;
+        std::optional<std::size_t> ancla;
+        for (const char c : marcas) {
+            if (c == '|') {
+                cursor = texto.size();
+            } else if (c == '[') {
+                ancla = texto.size();
+            } else {
+                texto += c;
+            }
+        }
+        memo.SetText(texto);
+        memo.ponerCursor(ancla.value_or(cursor));
+        memo.ponerCursor(cursor, true);
+    }
+
+    TMemo memo;
+};
+
+TEST_F(Memo, KeysMoveSelectAndEditAsInATextBox) {
+    const struct {
+        const char* que;
+        const char* antes;
+        TTecla tecla;
+        const char* despues;
+    } casos[] = {
+        {"Right", "a|bc", tecla(Qt::Key_Right), "ab|c"},
+        {"Right over a break", "ab|\r\ncd", tecla(Qt::Key_Right), "ab\r\n|cd"},
+        {"Left over a break", "ab\r\n|cd", tecla(Qt::Key_Left), "ab|\r\ncd"},
+        {"Left at the start", "|ab", tecla(Qt::Key_Left), "|ab"},
+        {"Right over a UTF-8 character", "a|\xC3\xB1\xE2\x82\xAC", tecla(Qt::Key_Right),
+         "a\xC3\xB1|\xE2\x82\xAC"},
+        {"Left ends a selection at its start", "a[bc|d", tecla(Qt::Key_Left), "a|bcd"},
+        {"Right ends a selection at its end", "a|bc[d", tecla(Qt::Key_Right), "abc|d"},
+        {"Shift+Right selects", "|abc", tecla(Qt::Key_Right, Qt::ShiftModifier), "[a|bc"},
+        {"Shift+Left selects back", "ab|c", tecla(Qt::Key_Left, Qt::ShiftModifier), "a|b[c"},
+        {"next word", "|uno dos", estandar(QKeySequence::MoveToNextWord), "uno |dos"},
+        {"previous word", "uno dos|", estandar(QKeySequence::MoveToPreviousWord), "uno |dos"},
+        {"previous word over blanks", "uno   |dos", estandar(QKeySequence::MoveToPreviousWord),
+         "|uno   dos"},
+        {"select the word before", "uno dos|", estandar(QKeySequence::SelectPreviousWord),
+         "uno |dos["},
+        {"next word from a line's end", "uno|\r\ndos", estandar(QKeySequence::MoveToNextWord),
+         "uno\r\n|dos"},
+        {"Home", "uno\r\ndo|s", tecla(Qt::Key_Home), "uno\r\n|dos"},
+        {"End", "u|no\r\ndos", tecla(Qt::Key_End), "uno|\r\ndos"},
+        {"Shift+End", "uno\r\n|dos", tecla(Qt::Key_End, Qt::ShiftModifier), "uno\r\n[dos|"},
+        {"Ctrl+Home", "uno\r\ndo|s", estandar(QKeySequence::MoveToStartOfDocument), "|uno\r\ndos"},
+        {"Ctrl+End", "|uno\r\ndos", estandar(QKeySequence::MoveToEndOfDocument), "uno\r\ndos|"},
+        {"Ctrl+Shift+End", "u|no\r\ndos", estandar(QKeySequence::SelectEndOfDocument),
+         "u[no\r\ndos|"},
+        {"Down keeps the column", "u|no\r\ndos", tecla(Qt::Key_Down), "uno\r\nd|os"},
+        {"Up keeps the column", "uno\r\ndo|s", tecla(Qt::Key_Up), "un|o\r\ndos"},
+        {"Down on the last line", "u|no", tecla(Qt::Key_Down), "uno|"},
+        {"Shift+Down selects", "u|no\r\ndos", tecla(Qt::Key_Down, Qt::ShiftModifier),
+         "u[no\r\nd|os"},
+        {"Backspace", "ab|c", tecla(Qt::Key_Backspace), "a|c"},
+        {"Backspace joins lines", "ab\r\n|cd", tecla(Qt::Key_Backspace), "ab|cd"},
+        {"Backspace takes a whole character", "a\xC3\xB1|", tecla(Qt::Key_Backspace), "a|"},
+        {"Backspace with a selection", "a[bc|d", tecla(Qt::Key_Backspace), "a|d"},
+        {"Delete joins lines", "ab|\r\ncd", tecla(Qt::Key_Delete), "ab|cd"},
+        {"Delete at the end", "ab|", tecla(Qt::Key_Delete), "ab|"},
+        {"delete the word before", "uno dos|", estandar(QKeySequence::DeleteStartOfWord), "uno |"},
+        {"delete the word after", "|uno dos", estandar(QKeySequence::DeleteEndOfWord), "|dos"},
+        {"Enter breaks the line with CR LF", "a|b", tecla(Qt::Key_Return), "a\r\n|b"},
+        {"keypad Enter too", "a|b", tecla(Qt::Key_Enter, Qt::KeypadModifier), "a\r\n|b"},
+        {"Shift+Enter too", "a[b|", tecla(Qt::Key_Return, Qt::ShiftModifier), "a\r\n|"},
+        {"typing replaces the selection", "a[bc|d", tecla(Qt::Key_X, Qt::NoModifier, "x"), "ax|d"},
+        {"select all", "u|no\r\ndos", estandar(QKeySequence::SelectAll), "[uno\r\ndos|"},
+        {"Tab types nothing", "a|b", tecla(Qt::Key_Tab, Qt::NoModifier, "\t"), "a|b"},
+        {"Ctrl+letter types nothing", "a|b", tecla(Qt::Key_K, Qt::ControlModifier, "\x0B"), "a|b"},
+    };
+    for (const auto& caso : casos) {
+        poner(caso.antes);
+        ASSERT_EQ(marcado(), caso.antes) << caso.que;
+        pulsar(&memo, caso.tecla);
+        EXPECT_EQ(marcado(), caso.despues) << caso.que;
+    }
+}
+
+TEST_F(Memo, UndoTakesBackAWordOfTypingAtATimeAndRedoPutsItBack) {
+    test::teclear(&memo, QStringLiteral("hola mundo"));
+    pulsar(&memo, tecla(Qt::Key_Return));
+    EXPECT_EQ(memo.Text(), "hola mundo\r\n");
+    const std::vector<std::string> pasos = {"hola mundo", "hola", ""};
+    for (const std::string& paso : pasos) {
+        pulsar(&memo, estandar(QKeySequence::Undo));
+        EXPECT_EQ(memo.Text(), paso);
+    }
+    pulsar(&memo, estandar(QKeySequence::Redo));
+    pulsar(&memo, estandar(QKeySequence::Redo));
+    EXPECT_EQ(memo.Text(), "hola mundo");
+    EXPECT_EQ(memo.posicionDelCursor(), 10U);
+    // A new edit leaves nothing to redo.
+    pulsar(&memo, tecla(Qt::Key_Backspace));
+    EXPECT_FALSE(memo.isRedoAvailable());
+    memo.redo();
+    EXPECT_EQ(memo.Text(), "hola mund");
+    // Setting the text starts a new history.
+    memo.SetText("nuevo");
+    EXPECT_FALSE(memo.isUndoAvailable());
+}
+
+TEST_F(Memo, TheClipboardGetsCharactersAndGivesBackBytesWithCrLfBreaks) {
+    poner("[uno\r\ndos|");
+    memo.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "uno\ndos");
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc\nd\u2029e"));
+    memo.paste();
+    EXPECT_EQ(marcado(), "a\r\nb\r\nc\r\nd\r\ne|");
+    poner("a[bc|d");
+    memo.cut();
+    EXPECT_EQ(marcado(), "a|d");
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+    // Nothing selected: the clipboard stays.
+    memo.copy();
+    memo.cut();
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+    memo.setReadOnly(true);
+    memo.paste();
+    test::teclear(&memo, QStringLiteral("z"));
+    EXPECT_EQ(marcado(), "a|d");
+}
+
+// Whatever arrives, the memo keeps every character it can and says when
+// one became "?".
+TEST_F(Memo, TextGoesInInTheMemosEncodingAndNoCharacterIsLostSilently) {
+    const struct {
+        const char* que;
+        std::string antes;
+        QString entra;
+        std::string despues;
+        TCodificacion codigo;
+        int cambiados;
+    } casos[] = {
+        {"into an empty memo", "", QStringLiteral("→"), "\xE2\x86\x92", TCodificacion::Utf8, 0},
+        {"into ASCII", "abc", QStringLiteral("Привет"),
+         "abc\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", TCodificacion::Utf8, 0},
+        {"an emoji into ASCII", "a", QStringLiteral("\U0001F600"), "a\xF0\x9F\x98\x80",
+         TCodificacion::Utf8, 0},
+        {"the code page's own letters", "a", QStringLiteral("ñ€"), "a\xF1\x80", TCodificacion::Ansi,
+         0},
+        {"into code-page text", "\xF1", QStringLiteral("→x→"), "\xF1?x?", TCodificacion::Ansi, 2},
+        {"into UTF-8 text", "\xC3\xB1", QStringLiteral("€→"), "\xC3\xB1\xE2\x82\xAC\xE2\x86\x92",
+         TCodificacion::Utf8, 0},
+        {"a character 0", "a", QString(QChar(0)), "a?", TCodificacion::Ansi, 1},
+    };
+    for (const auto& caso : casos) {
+        memo.SetText(caso.antes);
+        memo.ponerCursor(caso.antes.size());
+        const TCodificacion antes = memo.codificacion();
+        int avisos = 0;
+        const auto conexion = QObject::connect(&memo, &TMemo::estadoCambiado, [&] { ++avisos; });
+        QApplication::clipboard()->setText(caso.entra);
+        memo.paste();
+        QObject::disconnect(conexion);
+        EXPECT_EQ(memo.Text(), caso.despues) << caso.que;
+        EXPECT_EQ(memo.codificacion(), caso.codigo) << caso.que;
+        EXPECT_EQ(memo.cambiados(), caso.cambiados) << caso.que;
+        EXPECT_EQ(avisos > 0, caso.cambiados > 0 || caso.codigo != antes) << caso.que;
+    }
+}
+
+TEST_F(Memo, BytesThatArriveWholeShowAsUtf8OnlyWhenTheyAreUtf8BeyondAscii) {
+    const struct {
+        std::string bytes;
+        TCodificacion codigo;
+    } casos[] = {
+        {"", TCodificacion::Ansi},
+        {"solo ASCII\r\n", TCodificacion::Ansi},
+        {"ni\xC3\xB1o\r\n", TCodificacion::Utf8},
+        {"ni\xF1o\r\n", TCodificacion::Ansi},
+        {"\xC3\xB1 y \xC3", TCodificacion::Ansi}, // cut short
+        {"\xE0\x80\xAF", TCodificacion::Ansi},    // overlong
+        {"\xED\xA0\x80", TCodificacion::Ansi},    // a surrogate
+        {"\xF0\x9F\x98\x80", TCodificacion::Utf8},
+    };
+    for (const auto& caso : casos) {
+        memo.SetText(caso.bytes);
+        EXPECT_EQ(memo.codificacion(), caso.codigo) << caso.bytes;
+        EXPECT_EQ(memo.Text(), caso.bytes);
+    }
+    // A translation of UTF-8 text is bytes of the code page: appended to a
+    // UTF-8 memo it turns the memo to Windows-1252, and no byte changes.
+    memo.SetText("ni\xC3\xB1o\r\n");
+    memo.Lines().AddStrings("\xC3(\r\n");
+    EXPECT_EQ(memo.codificacion(), TCodificacion::Ansi);
+    EXPECT_EQ(memo.Text(), "ni\xC3\xB1o\r\n\xC3(\r\n");
+    memo.Lines().Clear();
+    memo.Lines().AddStrings("ni\xC3\xB1o\r\n");
+    EXPECT_EQ(memo.codificacion(), TCodificacion::Utf8);
+}
+
+TEST_F(Memo, ControlCodesShowAsSymbolsAndTabsStayTabs) {
+    memo.SetText("a\x01\x1F\tb");
+    EXPECT_EQ(memo.inputMethodQuery(Qt::ImSurroundingText).toString(),
+              QStringLiteral("a\u2401\u241F\tb"));
+    // The clipboard gets the characters themselves.
+    memo.selectAll();
+    memo.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\x01\x1F\tb"));
+}
+
+TEST_F(Memo, AnInputMethodComposesAndCommitsIntoTheText) {
+    poner("a|b");
+    QInputMethodEvent componiendo(QStringLiteral("\u00B4"), {});
+    QApplication::sendEvent(&memo, &componiendo);
+    EXPECT_EQ(memo.Text(), "ab"); // composing text is only shown
+    QInputMethodEvent hecho;
+    hecho.setCommitString(QStringLiteral("á"));
+    QApplication::sendEvent(&memo, &hecho);
+    EXPECT_EQ(marcado(), "a\xE1|b");
+    EXPECT_TRUE(memo.inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid());
+}
+
+TEST_F(Memo, TheMouseSetsTheCaretSelectsAndSelectsWords) {
+    memo.SetText("primera palabra\r\nsegunda linea\r\ntercera");
+    QWidget* v = memo.viewport();
+    const int fila = memo.fontMetrics().lineSpacing();
+    const QPoint segunda(5, 4 + fila + fila / 2);
+    QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, segunda - QPoint(1, 0));
+    EXPECT_EQ(marcado(), "primera palabra\r\n|segunda linea\r\ntercera");
+    // Drag from there to the third row.
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, segunda - QPoint(1, 0));
+    QTest::mouseMove(v, QPoint(300, 4 + 2 * fila + fila / 2));
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(300, 4 + 2 * fila + fila / 2));
+    EXPECT_EQ(marcado(), "primera palabra\r\n[segunda linea\r\ntercera|");
+    // Shift+click extends.
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, QPoint(1, fila / 2 + 4));
+    EXPECT_EQ(marcado(), "|primera palabra\r\n[segunda linea\r\ntercera");
+    QTest::mouseDClick(v, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(memo.fontMetrics().horizontalAdvance("primera pal"), fila / 2 + 4));
+    EXPECT_EQ(marcado(), "primera [palabra|\r\nsegunda linea\r\ntercera");
+}
+
+TEST_F(Memo, DraggingPastTheBottomScrollsAndSelectsOn) {
+    std::string texto;
+    for (int i = 0; i < 100; ++i) {
+        texto += "linea " + std::to_string(i) + "\r\n";
+    }
+    memo.SetText(texto);
+    QWidget* v = memo.viewport();
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(1, 6));
+    QMouseEvent fuera(QEvent::MouseMove, QPointF(50, v->height() + 20),
+                      v->mapToGlobal(QPointF(50, v->height() + 20)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(v, &fuera);
+    QTest::qWait(600);
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(50, v->height() - 1));
+    EXPECT_GT(memo.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memo.inicioDeSeleccion(), 0U);
+    const int visibles = v->height() / memo.fontMetrics().lineSpacing();
+    EXPECT_GT(memo.finDeSeleccion(), texto.find("linea " + std::to_string(visibles + 2)));
+}
+
+TEST_F(Memo, TheWheelAndThePageKeysScrollByRows) {
+    std::string texto;
+    for (int i = 0; i < 100; ++i) {
+        texto += "linea " + std::to_string(i) + "\r\n";
+    }
+    memo.SetText(texto);
+    QScrollBar* barra = memo.verticalScrollBar();
+    const auto inicioDe = [&](int i) {
+        return static_cast<int>(texto.find("linea " + std::to_string(i) + "\r"));
+    };
+    QWheelEvent rueda(QPointF(10, 10), memo.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo.viewport(), &rueda);
+    EXPECT_EQ(barra->value(), inicioDe(QApplication::wheelScrollLines()));
+
+    memo.ponerCursor(0);
+    pulsar(&memo, tecla(Qt::Key_PageDown));
+    const int pagina = memo.viewport()->height() / memo.fontMetrics().lineSpacing() - 1;
+    EXPECT_EQ(memo.posicionDelCursor(), static_cast<std::size_t>(inicioDe(pagina)));
+    pulsar(&memo, tecla(Qt::Key_PageUp));
+    EXPECT_EQ(memo.posicionDelCursor(), 0U);
+    // The bar's arrow moves by one row.
+    barra->setValue(0);
+    barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(barra->value(), inicioDe(1));
+    // Dragged anywhere into a line, the top row is that line's.
+    barra->setValue(inicioDe(50) + 3);
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 6));
+    EXPECT_EQ(memo.posicionDelCursor(), static_cast<std::size_t>(inicioDe(50)));
+}
+
+// A line of megabytes is laid out a piece at a time: the caret goes to its
+// end, moves by rows and types there at once.
+TEST_F(Memo, AVeryLongLineEditsAndMovesByRows) {
+    std::string larga(4 * 1024 * 1024, 'x');
+    for (std::size_t i = 0; i < larga.size(); i += 7) {
+        larga[i] = ' ';
+    }
+    memo.SetText(larga);
+    pulsar(&memo, estandar(QKeySequence::MoveToEndOfDocument));
+    EXPECT_EQ(memo.posicionDelCursor(), larga.size());
+    test::teclear(&memo, QStringLiteral("fin"));
+    EXPECT_TRUE(memo.Text().ends_with("xfin"));
+    pulsar(&memo, tecla(Qt::Key_Up));
+    const std::size_t arriba = memo.posicionDelCursor();
+    EXPECT_LT(arriba, larga.size());
+    EXPECT_GT(arriba, larga.size() - 200);
+    EXPECT_FALSE(memo.grab().isNull());
+    EXPECT_GT(memo.verticalScrollBar()->value(), static_cast<int>(larga.size() / 2));
+    EXPECT_EQ(memo.Lines().Count(), 1);
+}
+
+TEST_F(Memo, ScreenReadersReadTheTextAndMoveTheCaret) {
+    memo.setAccessibleName(QStringLiteral("Texto"));
+    memo.SetText("ni\xC3\xB1o\r\ndos");
+    QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(&memo);
+    ASSERT_NE(accesible, nullptr);
+    EXPECT_EQ(accesible->role(), QAccessible::EditableText);
+    EXPECT_EQ(accesible->text(QAccessible::Name), "Texto");
+    QAccessibleTextInterface* texto = accesible->textInterface();
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->characterCount(), 8);
+    EXPECT_EQ(texto->text(0, 8), QStringLiteral("niño\ndos"));
+    texto->setCursorPosition(5);
+    EXPECT_EQ(memo.posicionDelCursor(), 7U);
+    EXPECT_EQ(texto->cursorPosition(), 5);
+    texto->setSelection(0, 2, 4);
+    EXPECT_EQ(marcado(), "ni[\xC3\xB1o|\r\ndos");
+    memo.SetText("uno\r\ndos");
+    texto->setCursorPosition(4);
+    EXPECT_EQ(memo.posicionDelCursor(), 5U);
+    EXPECT_EQ(texto->text(2, 6), QStringLiteral("o\ndo"));
+}
+
+TEST_F(Memo, ItsOwnMenuOffersWhatCanBeDoneNow) {
+    memo.SetText("texto");
+    std::unique_ptr<QMenu> menu(memo.createStandardContextMenu());
+    QStringList activas;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->isEnabled()) {
+            activas << a->text();
+        }
+    }
+    EXPECT_EQ(activas.size(), 2) << activas.join(' ').toStdString(); // paste, select all
+    memo.selectAll();
+    menu.reset(memo.createStandardContextMenu());
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QCoreApplication::translate("QWidgetTextControl", "Cu&t")) {
+            a->trigger();
+        }
+    }
+    EXPECT_EQ(memo.Text(), "");
+}
+
+} // namespace
+} // namespace tarvex
