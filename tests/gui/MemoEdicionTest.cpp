@@ -410,6 +410,7 @@ TEST_F(Memo, ScreenReadersReadTheTextAndMoveTheCaret) {
 
 TEST_F(Memo, ItsOwnMenuOffersWhatCanBeDoneNow) {
     memo.SetText("texto");
+    QApplication::clipboard()->setText(QStringLiteral("pegable"));
     std::unique_ptr<QMenu> menu(memo.createStandardContextMenu());
     QStringList activas;
     for (const QAction* a : menu->actions()) {
