@@ -224,11 +224,13 @@ std::string TForm1::traducirTexto() {
         Traductor.TraducirTexto(fuente, traduccion);
     } catch (const EClaveNoNumerica&) {
         mostrarBajado(informe);
-        ui->Edit1->SetText(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
+        ui->Edit1->SetText(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo),
+                           ui->Memo1->codificacion());
         throw;
     }
     mostrarBajado(informe);
-    ui->Edit1->SetText(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
+    ui->Edit1->SetText(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()),
+                       ui->Memo1->codificacion());
     ui->Edit3->clear();
     espera.Paso(QStringLiteral("Mostrando la traducción..."));
     ui->Memo2->Lines().AddStrings(std::move(traduccion));
@@ -275,7 +277,7 @@ void TForm1::abrir(const QString& nombre) {
         ui->Memo1->SetText(std::move(bytes));
         ui->Memo1->setFocus();
         if (ultima) {
-            ui->Edit1->SetText(*ultima);
+            ui->Edit1->SetText(*ultima, ui->Memo1->codificacion());
         }
     }
     if (corte) {

@@ -11,16 +11,21 @@
 namespace tarvex::plataforma {
 namespace {
 
-// Typed or pasted characters that the code page cannot hold become "?".
+// Typed or pasted characters that the code page cannot hold become "?",
+// unless the field shows UTF-8.
 class ValidadorAnsi : public QValidator {
 public:
-    using QValidator::QValidator;
+    ValidadorAnsi(const TCodificacion& codigo, QObject* padre)
+        : QValidator(padre), codigo_(codigo) {}
     State validate(QString& texto, int& /*posicion*/) const override {
-        if (!cabeEnAnsi(texto)) {
+        if (codigo_ == TCodificacion::Ansi && !cabeEnAnsi(texto)) {
             texto = ansiAQString(qstringAAnsi(texto));
         }
         return Acceptable;
     }
+
+private:
+    const TCodificacion& codigo_;
 };
 
 } // namespace
@@ -29,7 +34,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // A line field must hold a source line of any length; QLineEdit would
     // otherwise cut it at 32,767 characters.
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new ValidadorAnsi(this));
+    setValidator(new ValidadorAnsi(codigo_, this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             oculto_.clear();
@@ -38,17 +43,25 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 std::string TEdit::Text() const {
-    return qstringAAnsi(text()) + oculto_;
+    return (codigo_ == TCodificacion::Utf8 ? text().toStdString() : qstringAAnsi(text())) + oculto_;
 }
 
-void TEdit::SetText(std::string_view texto) {
-    const std::size_t visible = std::min(texto.size(), kVisible);
+void TEdit::SetText(std::string_view texto, TCodificacion codigo) {
+    codigo_ = codigo == TCodificacion::Utf8 && esUtf8(texto) ? codigo : TCodificacion::Ansi;
+    std::size_t visible = std::min(texto.size(), kVisible);
+    if (codigo_ == TCodificacion::Utf8) {
+        visible = inicioDeCaracterUtf8(texto, visible);
+    }
     oculto_ = texto.substr(visible);
-    setText(ansiAQString(texto.substr(0, visible)));
+    const std::string_view mostrado = texto.substr(0, visible);
+    setText(codigo_ == TCodificacion::Utf8
+                ? QString::fromUtf8(mostrado.data(), static_cast<qsizetype>(mostrado.size()))
+                : ansiAQString(mostrado));
 }
 
 void TEdit::clear() {
     oculto_.clear();
+    codigo_ = TCodificacion::Ansi;
     QLineEdit::clear();
 }
 

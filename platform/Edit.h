@@ -7,6 +7,8 @@
 // user empties the field).
 #pragma once
 
+#include "Codificacion.h"
+
 #include <QFlags>
 #include <QLineEdit>
 
@@ -29,7 +31,9 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
     std::string Text() const;
-    void SetText(std::string_view texto);
+    // Shows `texto` as the memo it comes from shows it; what the user then
+    // types goes in in the same encoding.
+    void SetText(std::string_view texto, TCodificacion codigo = TCodificacion::Ansi);
     void clear();
 
     // How much of a line the field puts on show.
@@ -52,6 +56,7 @@ protected:
 
 private:
     QString passwordChar_;
+    TCodificacion codigo_ = TCodificacion::Ansi;
     std::string oculto_; // what follows the part on show
 };
 

@@ -39,6 +39,13 @@ QFont letraDeDiseno(int altura, bool negrita) {
     return letra;
 }
 
+QFont letraDeSimbolos(const QFont& base) {
+    QFont letra = base;
+    letra.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("DejaVu Sans")});
+    letra.setBold(false); // FreeSans has them in its regular face alone
+    return letra;
+}
+
 void ajustarLetras(QWidget& ventana) {
     for (QWidget* control : ventana.findChildren<QWidget*>()) {
         if (!control->testAttribute(Qt::WA_SetFont)) {

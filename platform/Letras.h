@@ -17,6 +17,10 @@ void cargarLetrasDeDiseno(const QString& carpeta);
 // The windows' face at `altura` pixels.
 QFont letraDeDiseno(int altura, bool negrita = false);
 
+// `base` in a face that has the symbols of the control codes (U+2400 on),
+// which Qt does not look for in other faces by itself.
+QFont letraDeSimbolos(const QFont& base);
+
 // Gives every control of `ventana` that the window description sets in bold
 // or at another size a face that has that weight and size.
 void ajustarLetras(QWidget& ventana);

@@ -4,6 +4,8 @@
 // laid out.
 #include "Memo.h"
 
+#include "Letras.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
@@ -22,6 +24,27 @@ constexpr std::size_t kBuscarBlanco = 256;
 constexpr int kMargen = 4;
 // Laid-out pieces kept for painting again; a screen needs some dozens.
 constexpr std::size_t kTrozosGuardados = 512;
+
+// The symbols that control codes show as, in a face that has them.
+QList<QTextLayout::FormatRange> simbolos(const QString& texto, const QFont& letra) {
+    QList<QTextLayout::FormatRange> rangos;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u < 0x2400 || u > 0x241F) {
+            continue;
+        }
+        if (!rangos.isEmpty() && rangos.back().start + rangos.back().length == i) {
+            ++rangos.back().length;
+            continue;
+        }
+        QTextLayout::FormatRange rango;
+        rango.start = static_cast<int>(i);
+        rango.length = 1;
+        rango.format.setFont(letraDeSimbolos(letra));
+        rangos.push_back(rango);
+    }
+    return rangos;
+}
 
 } // namespace
 
@@ -85,6 +108,7 @@ const TMemo::TTrozo& TMemo::trozo(TSitio sitio) const {
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     opcion.setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     t.disposicion.setTextOption(opcion);
+    t.disposicion.setFormats(simbolos(t.muestra.texto, font()));
     if (!preedicion_.isEmpty() && cursor_ >= t.inicio && cursor_ <= t.fin &&
         sitioDe(cursor_) == sitio) {
         t.disposicion.setPreeditArea(indiceEn(t, cursor_), preedicion_);

@@ -2,6 +2,7 @@
 // Qt's own texts, and captions that fit where the windows place them.
 #include "Acerca.h"
 #include "Label.h"
+#include "Letras.h"
 #include "Master.h"
 #include "Memo.h"
 #include "Ventanas.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
@@ -19,8 +21,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,24 @@ TEST(Desktop, QtsOwnTextsAreSpanish) {
     for (const char* esperada : {"&Deshacer", "&Pegar", "Seleccionar todo"}) {
         EXPECT_TRUE(entradas.contains(QString::fromUtf8(esperada)))
             << esperada << " not in " << entradas.join(' ').toStdString();
+    }
+}
+
+// A control code in a memo shows as its symbol, which some face on the
+// system has to draw.
+TEST(Desktop, ControlCodesHaveAFaceToShowTheirSymbolsIn) {
+    TForm1 form1;
+    QTextLayout disposicion(
+        QStringLiteral("\u2401\u241F"),
+        plataforma::letraDeSimbolos(test::control<plataforma::TMemo>(form1, "Memo1")->font()));
+    disposicion.beginLayout();
+    disposicion.createLine();
+    disposicion.endLayout();
+    const QList<QGlyphRun> trozos = disposicion.glyphRuns();
+    ASSERT_FALSE(trozos.isEmpty());
+    for (const QGlyphRun& trozo : trozos) {
+        EXPECT_TRUE(trozo.rawFont().supportsCharacter(QChar(0x2401)))
+            << trozo.rawFont().familyName().toStdString();
     }
 }
 

@@ -61,6 +61,9 @@ TEST_F(FileCommands, AUtf8FileShowsAsUtf8AndComesBackByteForByte) {
     abrir(ruta("utf8.txt"));
     EXPECT_EQ(Memo1().codificacion(), plataforma::TCodificacion::Utf8);
     EXPECT_EQ(barra(), QStringLiteral("Origen: UTF-8 · Traducción: Windows-1252"));
+    // The line field shows the last line as the memo does.
+    EXPECT_EQ(Edit1().text(), QString::fromUtf8(texto.substr(0, texto.size() - 2)));
+    EXPECT_EQ(Edit1().Text(), texto.substr(0, texto.size() - 2));
     traducir("4721", 1);
     guardarTraduccion(ruta("utf8"));
     abrir(ruta("utf8.cod"));
