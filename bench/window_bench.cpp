@@ -3,7 +3,7 @@
 // tarvex-cli cost in the same run:
 //   open:  file to source memo, painted
 //   run:   Enter to a filled translation memo, painted
-//   save:  ".cod" written
+//   save:  ".cod" written, beside writing the same bytes the same way
 //   peak:  memory an open plus a run take, beside the text's size
 //   type:  the slowest of some keystrokes far apart in the memo, painted
 //   jump:  the slower of Ctrl+End and Ctrl+Home, painted
@@ -12,6 +12,7 @@
 // Every measurement runs in a child process of its own, so that peak memory
 // and caches are its own; the child prints what it measured.
 #include "Aplicacion.h"
+#include "Archivos.h"
 #include "Dialogs.h"
 #include "Edit.h"
 #include "Master.h"
@@ -120,6 +121,13 @@ int escenario(const std::string& nombre, const QString& archivo) {
         traducirEn(form1);
         DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
         std::printf("%.6f\n", segundos([&] { form1.GuardarArchivoCodificado1Click(); }));
+    } else if (nombre == "save-bytes") {
+        abrirEn(form1, archivo);
+        traducirEn(form1);
+        const std::string bytes(memo(form1, "Memo2").Text());
+        std::printf("%.6f\n", segundos([&] {
+                        plataforma::GuardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
+                    }));
     } else if (nombre == "peak") {
         const long antes = residenteKiB();
         abrirEn(form1, archivo);
@@ -196,6 +204,9 @@ void Paso(benchmark::State& state, const char* paso) {
             state.counters["x_text"] = valor / 1024 / mib;
         } else {
             state.counters["s"] = valor;
+        }
+        if (std::string(paso) == "save") {
+            state.counters["write_s"] = enHijo("save-bytes", archivo);
         }
         state.counters["cat_s"] = programa(QStringLiteral("cat"), {archivo});
         state.counters["cli_s"] =

@@ -20,23 +20,27 @@
 namespace tarvex::plataforma {
 namespace {
 
+// Whether `pareja` holds for every `c` in `texto`, found by memchr.
+template <typename Pareja> bool cadaUno(std::string_view texto, char c, Pareja&& pareja) {
+    const char* const fin = texto.data() + texto.size();
+    for (const char* p = texto.data(); const void* hallado = std::memchr(p, c, fin - p);) {
+        const auto* aqui = static_cast<const char*>(hallado);
+        if (!pareja(aqui)) {
+            return false;
+        }
+        p = aqui + 1;
+    }
+    return true;
+}
+
 // Already a memo's text: no byte 0, and every CR and LF in a CR LF pair.
 // Checked first, so that a large file moves into the memo without a copy.
 bool esTextoDeMemo(std::string_view texto) {
-    if (std::memchr(texto.data(), '\0', texto.size()) != nullptr) {
-        return false;
-    }
-    std::size_t lfs = 0;
-    for (const char* p = texto.data();
-         const void* lf = std::memchr(p, '\n', texto.data() + texto.size() - p);) {
-        const auto* aqui = static_cast<const char*>(lf);
-        if (aqui == texto.data() || aqui[-1] != '\r') {
-            return false;
-        }
-        ++lfs;
-        p = aqui + 1;
-    }
-    return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\r')) == lfs;
+    const char* const fin = texto.data() + texto.size();
+    return std::memchr(texto.data(), '\0', texto.size()) == nullptr &&
+           cadaUno(texto, '\n',
+                   [&](const char* lf) { return lf != texto.data() && lf[-1] == '\r'; }) &&
+           cadaUno(texto, '\r', [&](const char* cr) { return cr + 1 != fin && cr[1] == '\n'; });
 }
 
 enum class TClase { Blanco, Palabra, Signo };
@@ -50,6 +54,9 @@ int TLineas::Count() const {
 }
 
 std::string TLineas::Get(int i) const {
+    if (i < 0 || i >= Count()) {
+        return {};
+    }
     const TTextoEnBytes& t = memo_.texto_;
     const auto linea = static_cast<std::size_t>(i);
     return t.Extraer(t.InicioDeLinea(linea), t.FinDeLinea(linea) - t.InicioDeLinea(linea));

@@ -408,6 +408,36 @@ TEST_F(Memo, ScreenReadersReadTheTextAndMoveTheCaret) {
     EXPECT_EQ(texto->text(2, 6), QStringLiteral("o\ndo"));
 }
 
+// The caret blinks while the memo has the focus, and shows at once after a
+// key, wherever it is in the blink.
+TEST_F(Memo, TheCaretBlinksWhileFocusedAndShowsAfterAKey) {
+    QApplication::setActiveWindow(&memo);
+    memo.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    const QRect caret = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const auto dibujado = [&] {
+        const QImage imagen = memo.viewport()->grab().toImage();
+        return imagen.pixel(caret.center()) != memo.color().rgb();
+    };
+    const int medio = QApplication::cursorFlashTime() / 2;
+    ASSERT_GT(medio, 0);
+    std::vector<bool> vistos;
+    for (int i = 0; i < 4; ++i) {
+        vistos.push_back(dibujado());
+        QTest::qWait(medio);
+    }
+    EXPECT_NE(std::count(vistos.begin(), vistos.end(), true), 0);
+    EXPECT_NE(std::count(vistos.begin(), vistos.end(), false), 0);
+    for (int i = 0; i < 3 && dibujado(); ++i) {
+        QTest::qWait(medio / 2); // until it is off
+    }
+    pulsar(&memo, tecla(Qt::Key_Home));
+    EXPECT_TRUE(dibujado());
+    memo.clearFocus();
+    QTest::qWait(medio + 50);
+    EXPECT_FALSE(dibujado());
+}
+
 TEST_F(Memo, ItsOwnMenuOffersWhatCanBeDoneNow) {
     memo.SetText("texto");
     QApplication::clipboard()->setText(QStringLiteral("pegable"));
