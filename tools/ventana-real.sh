@@ -6,7 +6,10 @@
 
 ventana_empezar() {
     local n
-    for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+    # A display whose server is still going away keeps its lock file.
+    for n in $(seq 90 120); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
     export DISPLAY=:$n QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -20,6 +23,7 @@ ventana_empezar() {
 
 ventana_terminar() {
     kill "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
+    wait "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
 }
 
 # Waits (up to 20 s) for a window whose whole title is $1 to show. A search
