@@ -203,8 +203,13 @@ QString TMemo::textoSeleccionado() const {
 
 // Every edit ends here: the bytes change, and what points into them moves.
 void TMemo::reemplazar(std::size_t desde, std::size_t hasta, std::string_view bytes) {
+    const bool leido = QAccessible::isActive();
+    const std::string quitado = leido ? texto_.Extraer(desde, hasta - desde) : std::string();
     texto_.Borrar(desde, hasta - desde);
     texto_.Insertar(desde, bytes);
+    if (leido) {
+        avisarEdicion(desde, quitado, bytes);
+    }
     const auto mover = [&](std::size_t p) {
         return p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
     };
@@ -238,7 +243,6 @@ void TMemo::editar(std::size_t desde, std::size_t hasta, std::string bytes, bool
     columna_ = -1;
     ponerCursor(desde + bytes.size());
     actualizarBarra();
-    avisarAccesibilidad();
 }
 
 void TMemo::deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a) {
@@ -254,7 +258,6 @@ void TMemo::deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a) {
     ponerCursor(edicion.desde + edicion.puesto.size());
     a.push_back(std::move(edicion));
     actualizarBarra();
-    avisarAccesibilidad();
 }
 
 void TMemo::undo() {

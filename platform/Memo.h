@@ -241,7 +241,9 @@ private:
     void mostrarCursor();
     void alSeleccionar();
     QMimeData* datosDeSeleccion() const;
-    // Screen readers hear of edits and of the caret (MemoAccesible.cpp).
+    // Screen readers hear of edits, of a new text and of the caret
+    // (MemoAccesible.cpp).
+    void avisarEdicion(std::size_t desde, std::string_view quitado, std::string_view puesto);
     void avisarAccesibilidad();
     void avisarCursorAccesible();
     static bool sonArchivos(const QMimeData* datos);

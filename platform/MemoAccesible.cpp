@@ -163,13 +163,23 @@ QString TMemoAccesible::attributes(int posicion, int* inicio, int* fin) const {
     return QString();
 }
 
-} // namespace tarvex::plataforma
+void TMemo::avisarEdicion(std::size_t desde, std::string_view quitado, std::string_view puesto) {
+    const int donde = TMemoAccesible::caracterDe(*this, desde);
+    if (!quitado.empty()) {
+        QAccessibleTextRemoveEvent quitar(this, donde, comoTexto(quitado, codificacion()));
+        QAccessible::updateAccessibility(&quitar);
+    }
+    if (!puesto.empty()) {
+        QAccessibleTextInsertEvent poner(this, donde, comoTexto(puesto, codificacion()));
+        QAccessible::updateAccessibility(&poner);
+    }
+}
 
-namespace tarvex::plataforma {
-
+// A whole new text, which a reader takes from the interface when it wants
+// it rather than in the event: it may be of megabytes.
 void TMemo::avisarAccesibilidad() {
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent cambio(this, 0, QString(), comoTexto(Text(), codificacion()));
+        QAccessibleTextUpdateEvent cambio(this, 0, QString(), QString());
         QAccessible::updateAccessibility(&cambio);
     }
 }
