@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace tarvex {
@@ -101,6 +102,23 @@ TEST(CodePage, CharactersOutsideItBecomeQuestionMarks) {
     }
 }
 
+// A memo takes bytes for UTF-8 exactly when they decode and encode back to
+// themselves, checked on random runs of the bytes that UTF-8 is made of.
+TEST(CodePage, BytesAreUtf8ExactlyWhenTheyComeBackFromDecoding) {
+    std::mt19937 azar(11);
+    const unsigned char piezas[] = {'a',  0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                    0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int vez = 0; vez < 20000; ++vez) {
+        std::string bytes(1 + azar() % 6, 'a');
+        for (char& b : bytes) {
+            b = static_cast<char>(piezas[azar() % std::size(piezas)]);
+        }
+        const QString decodificado = QString::fromUtf8(bytes.data(), std::ssize(bytes));
+        EXPECT_EQ(plataforma::esUtf8(bytes), decodificado.toUtf8().toStdString() == bytes)
+            << testing::PrintToString(bytes);
+    }
+}
+
 TEST(CodePage, TypedAndPastedTextIsHeldInTheCodePage) {
     TMemo memo;
     memo.show();
@@ -109,7 +127,8 @@ TEST(CodePage, TypedAndPastedTextIsHeldInTheCodePage) {
     QApplication::clipboard()->setText(QString::fromUtf16(u"\u03A9x\ny"));
     memo.paste();
     EXPECT_EQ(memo.Text(), "a\xF1??x\r\ny");
-    EXPECT_EQ(memo.textoSeleccionado(), QString());
+    memo.selectAll();
+    EXPECT_EQ(memo.textoSeleccionado(), QString::fromUtf16(u"añ??x\ny"));
 
     TEdit campo;
     campo.show();
