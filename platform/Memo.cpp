@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -44,6 +45,31 @@ bool esTextoDeMemo(std::string_view texto) {
 }
 
 enum class TClase { Blanco, Palabra, Signo };
+
+// The primary selection is what is selected when another program asks for
+// it, so it is read from the memo then; selecting with Shift held on a text
+// of megabytes would otherwise copy all of it at every key.
+class TSeleccionViva : public QMimeData {
+public:
+    explicit TSeleccionViva(const TMemo& memo) : memo_(&memo) {}
+    // Whether the primary selection is already `memo`'s.
+    static bool esDe(const QMimeData* datos, const TMemo& memo) {
+        const auto* viva = dynamic_cast<const TSeleccionViva*>(datos);
+        return viva != nullptr && viva->memo_ == &memo;
+    }
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& tipo) const override {
+        return tipo == QLatin1String("text/plain");
+    }
+
+protected:
+    QVariant retrieveData(const QString& tipo, QMetaType /*como*/) const override {
+        return memo_ && hasFormat(tipo) ? memo_->textoSeleccionado() : QVariant();
+    }
+
+private:
+    QPointer<const TMemo> memo_;
+};
 
 } // namespace
 
@@ -445,8 +471,9 @@ void TMemo::selectAll() {
 // click pastes elsewhere.
 void TMemo::alSeleccionar() {
     QClipboard* portapapeles = QApplication::clipboard();
-    if (haySeleccion() && portapapeles->supportsSelection()) {
-        portapapeles->setMimeData(datosDeSeleccion(), QClipboard::Selection);
+    if (haySeleccion() && portapapeles->supportsSelection() &&
+        !TSeleccionViva::esDe(portapapeles->mimeData(QClipboard::Selection), *this)) {
+        portapapeles->setMimeData(new TSeleccionViva(*this), QClipboard::Selection);
     }
 }
 

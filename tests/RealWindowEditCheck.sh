@@ -22,6 +22,7 @@ escribir() { xdotool type --delay 40 "$1"; }
 # The source memo, in Windows-1252: a word deleted, a dead key, undo, a line
 # copied and pasted, the first and last characters deleted.
 xdotool mousemove 400 150 click 1
+sleep 0.5
 escribir "Hola mundo"
 teclas ctrl+BackSpace dead_acute e Return
 escribir "dos tres"
@@ -33,6 +34,7 @@ teclas shift+Home                       # "dos", now the primary selection
 # The translation memo turns UTF-8 for an arrow and keeps it; a middle click
 # pastes the primary selection where it falls.
 xdotool mousemove 400 500 click 1
+sleep 0.5                               # the focus moves before the keys come
 escribir "→"
 teclas dead_tilde n
 xdotool mousemove 400 500 click 2

@@ -2,7 +2,8 @@
 # a person would; sourced by tools/screenshot and the real-window tests.
 #   . tools/ventana-real.sh; ventana_empezar; ...; ventana_terminar
 # ventana_empezar picks a free display, exports DISPLAY for it and starts
-# Xvfb (1280x800) and openbox, so that the program opens maximised.
+# Xvfb (1280x800) with a Spanish keyboard and openbox, so that the program
+# opens maximised.
 
 ventana_empezar() {
     local n
@@ -16,6 +17,10 @@ ventana_empezar() {
     Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     ventana_xvfb=$!
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    # A Spanish keyboard, as the program's users have: its dead keys and
+    # AltGr symbols ("→" is AltGr+i) are then typed without xdotool having
+    # to remap a key, which the program may see too late.
+    setxkbmap -layout es
     openbox >/dev/null 2>&1 &
     ventana_wm=$!
     sleep 1
