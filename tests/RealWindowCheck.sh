@@ -25,5 +25,7 @@ espera() { # PICTURE CROP TEXT...
 }
 espera barra.png "" "Introduzca Password de cifrado:"
 espera abrir.png "600x440+330+140" "Abrir archivo" "Tamaño" "Ficheros de tipo" "Cancelar" "carta.txt"
-espera reemplazar.png "330x110+470+305" "carta.txt ya existe." "Desea reemplazarlo?"
+# The file's name ends a path of random letters, which OCR sometimes splits
+# at its dot.
+espera reemplazar.png "330x110+470+305" "carta" "ya existe." "Desea reemplazarlo?"
 exit $fallos
