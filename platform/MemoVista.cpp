@@ -358,11 +358,9 @@ std::size_t TMemo::posicionEn(QPoint punto) const {
         const QTextLine linea = t.disposicion.lineAt(fila.fila);
         const qreal alto = linea.isValid() ? linea.height() : fontMetrics().lineSpacing();
         const auto siguiente = filaSiguiente(fila);
-        if (punto.y() < y + alto || !siguiente) {
-            if (punto.y() < kMargen && y == kMargen && fila.fila == 0 &&
-                !sitioAnterior(fila.sitio)) {
-                return 0;
-            }
+        // Below the screen's last row is that row: the rows after it are not
+        // on screen to be pointed at.
+        if (punto.y() < y + alto || !siguiente || y + alto >= viewport()->height()) {
             return linea.isValid() ? byteEn(t, linea.xToCursor(punto.x() - kMargen)) : t.inicio;
         }
         y += alto;
