@@ -118,6 +118,7 @@ void TForm1::mostrarCodificaciones() {
     };
     Codificaciones->setCaption(de("Origen: ", *ui->Memo1) + QStringLiteral(" · ") +
                                de("Traducción: ", *ui->Memo2));
+    ui->Panel2->setLateral(Codificaciones);
 }
 
 void TForm1::conectarComandos() {

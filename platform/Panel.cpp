@@ -11,9 +11,36 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
+namespace {
+
+constexpr int kSeparacion = 16; // between the caption and the lateral control
+
+} // namespace
+
 void TPanel::setCaption(const QString& caption) {
     caption_ = caption;
+    acomodarLateral();
     update();
+}
+
+void TPanel::setLateral(QWidget* lateral) {
+    lateral_ = lateral;
+    acomodarLateral();
+}
+
+void TPanel::resizeEvent(QResizeEvent* evento) {
+    QFrame::resizeEvent(evento);
+    acomodarLateral();
+}
+
+void TPanel::acomodarLateral() {
+    if (!lateral_) {
+        return;
+    }
+    const int ocupado = lateral_->sizeHint().width() + kSeparacion;
+    const int mitad = fontMetrics().horizontalAdvance(caption_) / 2;
+    // The caption stays centred on the panel as long as it clears the control.
+    lateral_->setVisible(caption_.isEmpty() || width() / 2 + mitad + ocupado <= width());
 }
 
 QColor TPanel::color() const {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 namespace tarvex::plataforma {
@@ -30,10 +31,21 @@ public:
     int bevelOuter() const { return static_cast<int>(outer_); }
     void setBevelOuter(int bevel);
 
+    // A control laid out at the panel's right end, such as the status bar's
+    // note of the encodings. The caption centres in the room left of it;
+    // a caption that needs more room takes the whole panel, and the control
+    // gives way until the caption is short enough again. Call again when
+    // the control's text changes.
+    void setLateral(QWidget* lateral);
+
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void acomodarLateral();
+
+    QPointer<QWidget> lateral_;
     QString caption_;
     TBevel inner_ = TBevel::bvNone;
     TBevel outer_ = TBevel::bvRaised;

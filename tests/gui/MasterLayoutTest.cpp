@@ -162,6 +162,34 @@ TEST_F(MainWindow, PanelsAndMemosSitWhereTheirAlignmentPutsThem) {
     EXPECT_EQ(g("ScrollBox1").top(), 33);
 }
 
+// The status bar's note of the encodings stays clear of its centred
+// message, and gives way to one too long for both.
+TEST_F(MainWindow, TheEncodingsGiveWayToAStatusMessageTooLongForBoth) {
+    form1.resize(802, 601);
+    form1.show();
+    QTest::qWait(0);
+    auto* barra = c<TPanel>("Panel2");
+    auto* nota = c<QLabel>("Codificaciones");
+    const auto finDelMensaje = [&] {
+        return barra->width() / 2 + barra->fontMetrics().horizontalAdvance(barra->caption()) / 2;
+    };
+    EXPECT_TRUE(nota->isVisible());
+    barra->setCaption(QStringLiteral("La traducción se puede deshacer."));
+    QTest::qWait(0);
+    EXPECT_TRUE(nota->isVisible());
+    EXPECT_LT(finDelMensaje(), nota->geometry().left());
+    barra->setCaption(QString::fromUtf8(
+        "Atención: 1 carácter no volverá al traducir de vuelta; el primero está en la línea 3, "
+        "columna 38. Queda por debajo de 33 y solo se pierde ese carácter."));
+    EXPECT_FALSE(nota->isVisible());
+    form1.resize(1280, 601);
+    QTest::qWait(0);
+    EXPECT_TRUE(nota->isVisible());
+    EXPECT_LT(finDelMensaje(), nota->geometry().left());
+    barra->setCaption(QString());
+    EXPECT_TRUE(nota->isVisible());
+}
+
 TEST_F(MainWindow, TextFileInformationDoesNothing) {
     auto* memo1 = c<TMemo>("Memo1");
     memo1->SetText("sin cambios");
