@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
