@@ -5,6 +5,7 @@
 #include "Panel.h"
 #include "Ventanas.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -124,6 +125,14 @@ TEST_F(MainWindow, OpensInItsFirstState) {
         EXPECT_FALSE(c<TMemo>(memo)->isReadOnly()) << memo;
         EXPECT_EQ(c<TMemo>(memo)->fontColor(), QColor(Qt::white)) << memo;
         EXPECT_TRUE(c<TMemo>(memo)->font().bold()) << memo;
+    }
+    // A screen reader names each memo and reads its text.
+    for (const auto& [memo, nombre] :
+         {std::pair{"Memo1", "Texto de origen"}, std::pair{"Memo2", "Traducción"}}) {
+        QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(c<TMemo>(memo));
+        ASSERT_NE(accesible, nullptr) << memo;
+        EXPECT_EQ(accesible->text(QAccessible::Name), QString::fromUtf8(nombre)) << memo;
+        EXPECT_NE(accesible->textInterface(), nullptr) << memo;
     }
     EXPECT_EQ(c<TMemo>("Memo1")->color(), QColor(128, 0, 0));
     EXPECT_EQ(c<TMemo>("Memo2")->color(), QColor(0, 128, 128));
