@@ -51,7 +51,7 @@ QString ansiAQString(std::string_view bytes) {
     return texto;
 }
 
-std::string qstringAAnsi(QStringView texto) {
+std::string qstringAAnsi(QStringView texto, int* cambiados) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(texto.size()));
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -66,6 +66,9 @@ std::string qstringAAnsi(QStringView texto) {
             ++i;
         }
         bytes.push_back(b < 0 ? kDesconocido : static_cast<char>(b));
+        if (b < 0 && cambiados != nullptr) {
+            ++*cambiados;
+        }
     }
     return bytes;
 }

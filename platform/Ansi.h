@@ -17,8 +17,8 @@ const std::array<char16_t, 256>& tablaAnsi() noexcept;
 QString ansiAQString(std::string_view bytes);
 
 // Characters the code page cannot hold become "?" (one per character, so a
-// surrogate pair gives a single "?").
-std::string qstringAAnsi(QStringView texto);
+// surrogate pair gives a single "?"), and are counted in `cambiados`.
+std::string qstringAAnsi(QStringView texto, int* cambiados = nullptr);
 
 // True when every character of `texto` has a byte in the code page.
 bool cabeEnAnsi(QStringView texto) noexcept;

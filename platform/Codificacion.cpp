@@ -2,7 +2,6 @@
 
 #include "Ansi.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace tarvex::plataforma {
@@ -114,9 +113,7 @@ bool esUtf8(std::string_view bytes) noexcept {
 }
 
 std::size_t inicioDeCaracterUtf8(std::string_view bytes, std::size_t posicion) noexcept {
-    const auto seguida = [&](std::size_t i) {
-        return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
-    };
+    const auto seguida = [&](std::size_t i) { return i < bytes.size() && esSeguida(bytes[i]); };
     std::size_t i = posicion;
     while (i > 0 && posicion - i < 3 && seguida(i)) {
         --i;
@@ -124,8 +121,14 @@ std::size_t inicioDeCaracterUtf8(std::string_view bytes, std::size_t posicion) n
     return seguida(i) ? posicion : i;
 }
 
-TCodificacion codificacionDe(std::string_view bytes) noexcept {
-    return !esAscii(bytes) && esUtf8(bytes) ? TCodificacion::Utf8 : TCodificacion::Ansi;
+char32_t caracterUtf8(std::string_view bytes, std::size_t& largo) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    largo = bytes.empty() ? 0 : largoUtf8(p, p + bytes.size());
+    if (largo == 0) {
+        largo = 1;
+        return 0xFFFD;
+    }
+    return puntoUtf8(p, largo);
 }
 
 void mostrar(std::string_view bytes, TCodificacion codigo, TMuestra& muestra) {
@@ -140,15 +143,12 @@ void mostrar(std::string_view bytes, TCodificacion codigo, TMuestra& muestra) {
     muestra.texto.clear();
     muestra.texto.reserve(static_cast<qsizetype>(bytes.size()));
     muestra.desde.reserve(bytes.size() + 1);
-    const auto* inicio = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* const fin = inicio + bytes.size();
-    for (const unsigned char* p = inicio; p != fin;) {
-        const auto aqui = static_cast<std::uint32_t>(p - inicio);
-        std::size_t largo = largoUtf8(p, fin);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto aqui = static_cast<std::uint32_t>(i);
         // A memo shown as UTF-8 holds only UTF-8; should a stray byte be
         // there all the same, it shows as the replacement character.
-        const char32_t punto = largo == 0 ? 0xFFFD : puntoUtf8(p, largo);
-        largo = largo == 0 ? 1 : largo;
+        std::size_t largo = 0;
+        const char32_t punto = caracterUtf8(bytes.substr(i), largo);
         if (punto >= 0x10000) {
             muestra.texto += QChar(QChar::highSurrogate(punto));
             muestra.texto += QChar(QChar::lowSurrogate(punto));
@@ -157,7 +157,7 @@ void mostrar(std::string_view bytes, TCodificacion codigo, TMuestra& muestra) {
             muestra.texto += QChar(visible(static_cast<char16_t>(punto)));
         }
         muestra.desde.push_back(aqui);
-        p += largo;
+        i += largo;
     }
     muestra.desde.push_back(static_cast<std::uint32_t>(bytes.size()));
 }
@@ -179,14 +179,8 @@ std::string comoBytes(QStringView texto, TCodificacion codigo, int& cambiados) {
         QString limpio = trozo.toString();
         cambiados += static_cast<int>(limpio.count(QChar(0)));
         limpio.replace(QChar(0), QChar(u'?'));
-        if (codigo == TCodificacion::Utf8) {
-            bytes += limpio.toStdString();
-        } else {
-            const std::string ansi = qstringAAnsi(limpio);
-            cambiados += static_cast<int>(std::count(ansi.begin(), ansi.end(), '?') -
-                                          limpio.count(QChar(u'?')));
-            bytes += ansi;
-        }
+        bytes +=
+            codigo == TCodificacion::Utf8 ? limpio.toStdString() : qstringAAnsi(limpio, &cambiados);
         if (salto) {
             bytes += "\r\n";
         }

@@ -20,12 +20,17 @@ QString nombreDe(TCodificacion codigo);
 
 bool esAscii(std::string_view bytes) noexcept;
 bool esUtf8(std::string_view bytes) noexcept;
+
+// A byte inside a UTF-8 character, after its first.
+constexpr bool esSeguida(char b) noexcept {
+    return (static_cast<unsigned char>(b) & 0xC0) == 0x80;
+}
 // Where the character that holds byte `posicion` starts, in UTF-8: a
 // position inside a character goes back to its first byte.
 std::size_t inicioDeCaracterUtf8(std::string_view bytes, std::size_t posicion) noexcept;
-
-// How bytes that arrive whole (a file, a translation) are to be shown.
-TCodificacion codificacionDe(std::string_view bytes) noexcept;
+// The UTF-8 character that `bytes` begin with, and in `largo` how many
+// bytes it takes; U+FFFD and 1 when they begin none.
+char32_t caracterUtf8(std::string_view bytes, std::size_t& largo) noexcept;
 
 // The characters that the bytes of one line show as, and for each UTF-16
 // unit of them the offset of its bytes; `desde` is empty for Windows-1252,

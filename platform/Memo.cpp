@@ -196,7 +196,7 @@ void TMemo::ponerCursor(std::size_t posicion, bool extender) {
         --posicion;
     }
     if (codigo_ == TCodificacion::Utf8) {
-        while (posicion > 0 && (static_cast<unsigned char>(texto_[posicion]) & 0xC0) == 0x80) {
+        while (posicion > 0 && esSeguida(texto_[posicion])) {
             --posicion;
         }
     }
@@ -333,7 +333,7 @@ std::size_t TMemo::caracterSiguiente(std::size_t p) const {
     }
     ++p;
     if (codigo_ == TCodificacion::Utf8) {
-        while (p < total && (static_cast<unsigned char>(texto_[p]) & 0xC0) == 0x80) {
+        while (p < total && esSeguida(texto_[p])) {
             ++p;
         }
     }
@@ -349,7 +349,7 @@ std::size_t TMemo::caracterAnterior(std::size_t p) const {
     }
     --p;
     if (codigo_ == TCodificacion::Utf8) {
-        while (p > 0 && (static_cast<unsigned char>(texto_[p]) & 0xC0) == 0x80) {
+        while (p > 0 && esSeguida(texto_[p])) {
             --p;
         }
     }
@@ -366,8 +366,13 @@ bool TMemo::esDePalabra(std::size_t p) const {
         const QChar c(tablaAnsi()[b]);
         return c.isLetterOrNumber() || c == u'_';
     }
-    const QString c = QString::fromUtf8(texto_.Extraer(p, caracterSiguiente(p) - p));
-    return !c.isEmpty() && QChar::isLetterOrNumber(c.toUcs4().value(0));
+    char bytes[4];
+    std::size_t n = 0;
+    for (; n < sizeof bytes && p + n < texto_.size(); ++n) {
+        bytes[n] = texto_[p + n];
+    }
+    std::size_t largo = 0;
+    return QChar::isLetterOrNumber(caracterUtf8(std::string_view(bytes, n), largo));
 }
 
 int TMemo::claseDe(std::size_t p) const {

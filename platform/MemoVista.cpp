@@ -63,7 +63,7 @@ std::size_t TMemo::limite(std::size_t linea, std::size_t k) const {
         p = corte;
     }
     if (codigo_ == TCodificacion::Utf8) {
-        for (int i = 0; i < 3 && (static_cast<unsigned char>(texto_[p]) & 0xC0) == 0x80; ++i) {
+        for (int i = 0; i < 3 && esSeguida(texto_[p]); ++i) {
             --p;
         }
     }
