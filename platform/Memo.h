@@ -185,6 +185,7 @@ private:
     struct TFila {
         TSitio sitio;
         int fila = 0;
+        bool operator==(const TFila&) const = default;
     };
     // One edit the user made, as undo needs it.
     struct TEdicion {
@@ -205,16 +206,20 @@ private:
     std::size_t inicioDeFila(TFila fila) const;
     std::optional<TFila> filaSiguiente(TFila fila) const;
     std::optional<TFila> filaAnterior(TFila fila) const;
+    TFila filaA(TFila fila, int filas, int* movidas = nullptr) const;
     static int indiceEn(const TTrozo& t, std::size_t posicion);
     static std::size_t byteEn(const TTrozo& t, int indice);
     qreal anchoDeFila() const;
     int filasVisibles() const;
     std::size_t posicionEn(QPoint punto) const;
-    QRect rectanguloDelCursor() const;
+    // Where the caret shows when it is at `posicion`.
+    QRect rectanguloEn(std::size_t posicion) const;
     void olvidarDisposicion();
     void ponerArriba(std::size_t posicion);
     void actualizarBarra();
     void asegurarVisible();
+    void desplazar(int filas);
+    int filasDePagina() const;
     void alAccionDeBarra(int accion);
     // The caret moved `filas` rows up or down at the column it keeps.
     std::size_t enFila(std::size_t desde, int filas);

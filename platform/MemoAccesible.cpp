@@ -139,13 +139,8 @@ int TMemoAccesible::characterCount() const {
 }
 
 QRect TMemoAccesible::characterRect(int posicion) const {
-    TMemo& m = memo();
-    const std::size_t cursor = m.cursor_;
-    const std::size_t ancla = m.ancla_;
-    m.cursor_ = byteDe(m, posicion);
-    QRect r = m.rectanguloDelCursor();
-    m.cursor_ = cursor;
-    m.ancla_ = ancla;
+    const TMemo& m = memo();
+    QRect r = m.rectanguloEn(byteDe(m, posicion));
     r.setWidth(std::max(1, m.fontMetrics().averageCharWidth()));
     return QRect(m.viewport()->mapToGlobal(r.topLeft()), r.size());
 }

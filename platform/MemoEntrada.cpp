@@ -190,12 +190,11 @@ bool TMemo::teclaDeMovimiento(QKeyEvent* evento) {
         break;
     case TMovimiento::PaginaSiguiente:
     case TMovimiento::PaginaAnterior: {
-        const int filas = std::max(1, filasVisibles() - 1);
-        const bool abajo = cual->movimiento == TMovimiento::PaginaSiguiente;
-        destino = enFila(cursor_, abajo ? filas : -filas);
+        const int filas =
+            cual->movimiento == TMovimiento::PaginaSiguiente ? filasDePagina() : -filasDePagina();
+        destino = enFila(cursor_, filas);
         // The page turns with the caret, which keeps its place on screen.
-        alAccionDeBarra(abajo ? QAbstractSlider::SliderPageStepAdd
-                              : QAbstractSlider::SliderPageStepSub);
+        desplazar(filas);
         break;
     }
     case TMovimiento::InicioDeFila:
@@ -295,7 +294,7 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery consulta) const {
     case Qt::ImEnabled:
         return !soloLectura_;
     case Qt::ImCursorRectangle:
-        return rectanguloDelCursor();
+        return rectanguloEn(cursor_);
     case Qt::ImFont:
         return font();
     case Qt::ImHints:
@@ -338,12 +337,10 @@ void TMemo::focusOutEvent(QFocusEvent* evento) {
 void TMemo::timerEvent(QTimerEvent* evento) {
     if (evento->timerId() == parpadeo_.timerId()) {
         cursorVisible_ = !cursorVisible_;
-        viewport()->update(rectanguloDelCursor().adjusted(-1, 0, 1, 0));
+        viewport()->update(rectanguloEn(cursor_).adjusted(-1, 0, 1, 0));
     } else if (evento->timerId() == desplazamiento_.timerId()) {
         const bool arriba = raton_.y() < 0;
-        alAccionDeBarra(arriba ? QAbstractSlider::SliderSingleStepSub
-                               : QAbstractSlider::SliderSingleStepAdd);
-        scrollContentsBy(0, 0);
+        desplazar(arriba ? -1 : 1);
         const QPoint dentro(raton_.x(), arriba ? 0 : viewport()->height() - 1);
         ponerCursor(arriba ? posicionEn(dentro) : caracterSiguiente(posicionEn(dentro)), true);
     } else {
@@ -434,12 +431,8 @@ void TMemo::wheelEvent(QWheelEvent* evento) {
     ruedaResto_ += evento->angleDelta().y();
     const int pasos = ruedaResto_ / QWheelEvent::DefaultDeltasPerStep;
     ruedaResto_ -= pasos * QWheelEvent::DefaultDeltasPerStep;
-    const int filas = pasos * QApplication::wheelScrollLines();
-    for (int i = 0; i < std::abs(filas); ++i) {
-        alAccionDeBarra(filas > 0 ? QAbstractSlider::SliderSingleStepSub
-                                  : QAbstractSlider::SliderSingleStepAdd);
-    }
-    scrollContentsBy(0, 0);
+    // Turned away from the user, the wheel scrolls up.
+    desplazar(-pasos * QApplication::wheelScrollLines());
     evento->accept();
 }
 

@@ -216,31 +216,33 @@ void TMemo::ponerArriba(std::size_t posicion) {
     viewport()->update();
 }
 
+// The row `filas` rows after `fila` (before it, when negative), stopping
+// at the text's first or last row; `movidas` says how many rows it went.
+TMemo::TFila TMemo::filaA(TFila fila, int filas, int* movidas) const {
+    int hechas = 0;
+    for (; hechas < std::abs(filas); ++hechas) {
+        const auto otra = filas > 0 ? filaSiguiente(fila) : filaAnterior(fila);
+        if (!otra) {
+            break;
+        }
+        fila = *otra;
+    }
+    if (movidas != nullptr) {
+        *movidas = hechas;
+    }
+    return fila;
+}
+
 // The bar's range ends where the last rows just fill the screen, and its
 // page is the bytes on screen, so that its handle shows how much of the
 // text that is.
 void TMemo::actualizarBarra() {
-    TFila ultima = filaDe(texto_.size());
-    for (int i = 1; i < filasVisibles(); ++i) {
-        const auto antes = filaAnterior(ultima);
-        if (!antes) {
-            break;
-        }
-        ultima = *antes;
-    }
-    const std::size_t maximo = inicioDeFila(ultima);
-    TFila fila = filaDe(arriba_);
-    for (int i = 0; i < filasVisibles(); ++i) {
-        const auto despues = filaSiguiente(fila);
-        if (!despues) {
-            break;
-        }
-        fila = *despues;
-    }
+    const std::size_t maximo = inicioDeFila(filaA(filaDe(texto_.size()), 1 - filasVisibles()));
+    const std::size_t trasLaPantalla = inicioDeFila(filaA(filaDe(arriba_), filasVisibles()));
     QScrollBar* barra = verticalScrollBar();
     const QSignalBlocker sinAvisos(barra);
     barra->setRange(0, static_cast<int>(maximo));
-    barra->setPageStep(static_cast<int>(std::max<std::size_t>(1, inicioDeFila(fila) - arriba_)));
+    barra->setPageStep(static_cast<int>(std::max<std::size_t>(1, trasLaPantalla - arriba_)));
     barra->setValue(static_cast<int>(arriba_));
 }
 
@@ -254,42 +256,36 @@ void TMemo::scrollContentsBy(int /*dx*/, int /*dy*/) {
     }
 }
 
+// Scrolls by rows, no further than the bar's end.
+void TMemo::desplazar(int filas) {
+    const std::size_t inicio = inicioDeFila(filaA(filaDe(arriba_), filas));
+    ponerArriba(std::min(inicio, static_cast<std::size_t>(verticalScrollBar()->maximum())));
+}
+
+int TMemo::filasDePagina() const {
+    return std::max(1, filasVisibles() - 1);
+}
+
 // The bar's arrows and page clicks move by rows, not bytes.
 void TMemo::alAccionDeBarra(int accion) {
-    int filas = 0;
     switch (accion) {
     case QAbstractSlider::SliderSingleStepAdd:
-        filas = 1;
+        desplazar(1);
         break;
     case QAbstractSlider::SliderSingleStepSub:
-        filas = -1;
+        desplazar(-1);
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        filas = std::max(1, filasVisibles() - 1);
+        desplazar(filasDePagina());
         break;
     case QAbstractSlider::SliderPageStepSub:
-        filas = -std::max(1, filasVisibles() - 1);
+        desplazar(-filasDePagina());
         break;
     default:
         return;
     }
-    TFila fila = filaDe(arriba_);
-    for (; filas > 0; --filas) {
-        const auto f = filaSiguiente(fila);
-        if (!f) {
-            break;
-        }
-        fila = *f;
-    }
-    for (; filas < 0; ++filas) {
-        const auto f = filaAnterior(fila);
-        if (!f) {
-            break;
-        }
-        fila = *f;
-    }
-    verticalScrollBar()->setSliderPosition(
-        std::min(verticalScrollBar()->maximum(), static_cast<int>(inicioDeFila(fila))));
+    // The bar applies its own position when the action ends.
+    verticalScrollBar()->setSliderPosition(static_cast<int>(arriba_));
 }
 
 std::size_t TMemo::enFila(std::size_t desde, int filas) {
@@ -298,20 +294,10 @@ std::size_t TMemo::enFila(std::size_t desde, int filas) {
         const TTrozo& t = trozo(actual.sitio);
         columna_ = t.disposicion.lineAt(actual.fila).cursorToX(indiceEn(t, desde));
     }
-    TFila fila = actual;
-    for (; filas > 0; --filas) {
-        const auto f = filaSiguiente(fila);
-        if (!f) {
-            return texto_.size();
-        }
-        fila = *f;
-    }
-    for (; filas < 0; ++filas) {
-        const auto f = filaAnterior(fila);
-        if (!f) {
-            return 0;
-        }
-        fila = *f;
+    int movidas = 0;
+    const TFila fila = filaA(actual, filas, &movidas);
+    if (movidas < std::abs(filas)) {
+        return filas > 0 ? texto_.size() : 0;
     }
     const TTrozo& t = trozo(fila.sitio);
     return byteEn(t, t.disposicion.lineAt(fila.fila).xToCursor(columna_));
@@ -319,35 +305,23 @@ std::size_t TMemo::enFila(std::size_t desde, int filas) {
 
 void TMemo::asegurarVisible() {
     const TFila fila = filaDe(cursor_);
-    const std::size_t inicio = inicioDeFila(fila);
-    if (inicio < arriba_) {
-        ponerArriba(inicio);
+    if (inicioDeFila(fila) < arriba_) {
+        ponerArriba(inicioDeFila(fila));
         return;
     }
     // Within the screen's rows from the top, it is seen already.
     TFila f = filaDe(arriba_);
-    for (int i = 1; i < filasVisibles(); ++i) {
-        if (inicioDeFila(f) == inicio && f.sitio == fila.sitio) {
-            return;
-        }
+    for (int i = 1; f != fila; ++i) {
         const auto siguiente = filaSiguiente(f);
         if (!siguiente) {
             return;
         }
+        if (i == filasVisibles()) {
+            ponerArriba(inicioDeFila(filaA(fila, 1 - filasVisibles())));
+            return;
+        }
         f = *siguiente;
     }
-    if (inicioDeFila(f) == inicio && f.sitio == fila.sitio) {
-        return;
-    }
-    f = fila;
-    for (int i = 1; i < filasVisibles(); ++i) {
-        const auto anterior = filaAnterior(f);
-        if (!anterior) {
-            break;
-        }
-        f = *anterior;
-    }
-    ponerArriba(inicioDeFila(f));
 }
 
 std::size_t TMemo::posicionEn(QPoint punto) const {
@@ -368,15 +342,15 @@ std::size_t TMemo::posicionEn(QPoint punto) const {
     }
 }
 
-QRect TMemo::rectanguloDelCursor() const {
+QRect TMemo::rectanguloEn(std::size_t posicion) const {
     TFila fila = filaDe(arriba_);
-    const TFila buscada = filaDe(cursor_);
+    const TFila buscada = filaDe(posicion);
     qreal y = kMargen;
     for (int i = 0; i <= filasVisibles(); ++i) {
         const TTrozo& t = trozo(fila.sitio);
         const QTextLine linea = t.disposicion.lineAt(fila.fila);
-        if (fila.sitio == buscada.sitio && fila.fila == buscada.fila && linea.isValid()) {
-            const qreal x = linea.cursorToX(indiceEn(t, cursor_));
+        if (fila == buscada && linea.isValid()) {
+            const qreal x = linea.cursorToX(indiceEn(t, posicion));
             return QRect(qRound(x) + kMargen, qRound(y), 1, qRound(linea.height()));
         }
         y += linea.isValid() ? linea.height() : fontMetrics().lineSpacing();
@@ -400,7 +374,9 @@ void TMemo::paintEvent(QPaintEvent* /*evento*/) {
     const qreal bajo = viewport()->height();
     const std::size_t selDesde = inicioDeSeleccion();
     const std::size_t selHasta = finDeSeleccion();
-    const bool conFoco = hasFocus();
+    const bool conCursor = hasFocus() && cursorVisible_;
+    const TSitio sitioDelCursor = sitioDe(cursor_);
+    const TSitio sitioDeSoltar = soltarEn_ ? sitioDe(*soltarEn_) : TSitio{};
     while (y < bajo) {
         const TTrozo& t = trozo(sitio);
         const qreal arribaDelTrozo = desdeFila > 0 && desdeFila < t.disposicion.lineCount()
@@ -417,12 +393,10 @@ void TMemo::paintEvent(QPaintEvent* /*evento*/) {
             marcas.push_back(marca);
         }
         t.disposicion.draw(&pintor, origen, marcas, QRectF(0, 0, viewport()->width(), bajo));
-        const bool aqui = cursor_ >= t.inicio && cursor_ <= t.fin && sitioDe(cursor_) == sitio;
-        if (aqui && conFoco && cursorVisible_) {
+        if (conCursor && sitio == sitioDelCursor) {
             t.disposicion.drawCursor(&pintor, origen, indiceEn(t, cursor_) + preedicion_.size(), 1);
         }
-        if (soltarEn_ && *soltarEn_ >= t.inicio && *soltarEn_ <= t.fin &&
-            sitioDe(*soltarEn_) == sitio) {
+        if (soltarEn_ && sitio == sitioDeSoltar) {
             t.disposicion.drawCursor(&pintor, origen, indiceEn(t, *soltarEn_), 2);
         }
         y += t.alto - arribaDelTrozo;
