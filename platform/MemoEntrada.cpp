@@ -13,7 +13,9 @@
 #include <QStyleHints>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tarvex::plataforma {
 namespace {
@@ -36,21 +38,53 @@ bool esRetroceso(const QKeyEvent* evento) {
            (resto == Qt::NoModifier || resto == Qt::ShiftModifier);
 }
 
-// The keys that edit and the ones that move, with whether they select.
-constexpr std::array kTeclasDeEdicion = {
-    QKeySequence::SelectAll,
-    QKeySequence::Copy,
-    QKeySequence::Cut,
-    QKeySequence::Paste,
-    QKeySequence::Undo,
-    QKeySequence::Redo,
-    QKeySequence::Delete,
-    QKeySequence::DeleteEndOfWord,
-    QKeySequence::DeleteStartOfWord,
-    QKeySequence::InsertParagraphSeparator,
-    QKeySequence::InsertLineSeparator,
+// The keys that edit, and what each does.
+enum class TEdicionDeTecla {
+    SeleccionarTodo,
+    Copiar,
+    Cortar,
+    Pegar,
+    Deshacer,
+    Rehacer,
+    Salto,
+    Borrar,
+    BorrarPalabra,
+    Retroceso,
+    RetrocesoDePalabra,
 };
 
+struct TTeclaDeEdicion {
+    QKeySequence::StandardKey tecla;
+    TEdicionDeTecla edicion;
+};
+
+constexpr std::array<TTeclaDeEdicion, 11> kTeclasDeEdicion = {{
+    {QKeySequence::SelectAll, TEdicionDeTecla::SeleccionarTodo},
+    {QKeySequence::Copy, TEdicionDeTecla::Copiar},
+    {QKeySequence::Cut, TEdicionDeTecla::Cortar},
+    {QKeySequence::Paste, TEdicionDeTecla::Pegar},
+    {QKeySequence::Undo, TEdicionDeTecla::Deshacer},
+    {QKeySequence::Redo, TEdicionDeTecla::Rehacer},
+    {QKeySequence::InsertParagraphSeparator, TEdicionDeTecla::Salto},
+    {QKeySequence::InsertLineSeparator, TEdicionDeTecla::Salto},
+    {QKeySequence::Delete, TEdicionDeTecla::Borrar},
+    {QKeySequence::DeleteEndOfWord, TEdicionDeTecla::BorrarPalabra},
+    {QKeySequence::DeleteStartOfWord, TEdicionDeTecla::RetrocesoDePalabra},
+}};
+
+std::optional<TEdicionDeTecla> edicionDe(const QKeyEvent* evento) {
+    if (esRetroceso(evento)) {
+        return TEdicionDeTecla::Retroceso;
+    }
+    for (const TTeclaDeEdicion& t : kTeclasDeEdicion) {
+        if (evento->matches(t.tecla)) {
+            return t.edicion;
+        }
+    }
+    return std::nullopt;
+}
+
+// The keys that move, with whether they select.
 enum class TMovimiento {
     CaracterSiguiente,
     CaracterAnterior,
@@ -104,20 +138,9 @@ constexpr std::array<TTeclaDeMovimiento, 28> kTeclasDeMovimiento = {{
 }};
 
 bool esTeclaDelMemo(QKeyEvent* evento) {
-    if (esRetroceso(evento)) {
-        return true;
-    }
-    for (const auto tecla : kTeclasDeEdicion) {
-        if (evento->matches(tecla)) {
-            return true;
-        }
-    }
-    for (const TTeclaDeMovimiento& t : kTeclasDeMovimiento) {
-        if (evento->matches(t.tecla)) {
-            return true;
-        }
-    }
-    return false;
+    return edicionDe(evento) ||
+           std::any_of(kTeclasDeMovimiento.begin(), kTeclasDeMovimiento.end(),
+                       [&](const TTeclaDeMovimiento& t) { return evento->matches(t.tecla); });
 }
 
 } // namespace
@@ -226,36 +249,51 @@ bool TMemo::teclaDeMovimiento(QKeyEvent* evento) {
 }
 
 bool TMemo::teclaDeEdicion(QKeyEvent* evento) {
-    if (evento->matches(QKeySequence::SelectAll)) {
-        selectAll();
-    } else if (evento->matches(QKeySequence::Copy)) {
-        copy();
-    } else if (evento->matches(QKeySequence::Cut)) {
-        cut();
-    } else if (evento->matches(QKeySequence::Paste)) {
-        paste();
-    } else if (evento->matches(QKeySequence::Undo)) {
-        undo();
-    } else if (evento->matches(QKeySequence::Redo)) {
-        redo();
-    } else if (evento->matches(QKeySequence::InsertParagraphSeparator) ||
-               evento->matches(QKeySequence::InsertLineSeparator)) {
-        insertarDelUsuario(u"\r\n", true);
-    } else if (evento->matches(QKeySequence::Delete) ||
-               evento->matches(QKeySequence::DeleteEndOfWord)) {
-        const bool palabra = evento->matches(QKeySequence::DeleteEndOfWord);
-        if (!haySeleccion()) {
-            cursor_ = palabra ? palabraSiguiente(cursor_) : caracterSiguiente(cursor_);
-        }
-        borrarSeleccion();
-    } else if (esRetroceso(evento) || evento->matches(QKeySequence::DeleteStartOfWord)) {
-        const bool palabra = evento->matches(QKeySequence::DeleteStartOfWord);
-        if (!haySeleccion()) {
-            cursor_ = palabra ? palabraAnterior(cursor_) : caracterAnterior(cursor_);
-        }
-        borrarSeleccion();
-    } else {
+    const std::optional<TEdicionDeTecla> edicion = edicionDe(evento);
+    if (!edicion) {
         return false;
+    }
+    // Deleting with nothing selected takes what the key reaches.
+    const auto borrarHasta = [this](std::size_t hasta) {
+        if (!haySeleccion()) {
+            cursor_ = hasta;
+        }
+        borrarSeleccion();
+    };
+    switch (*edicion) {
+    case TEdicionDeTecla::SeleccionarTodo:
+        selectAll();
+        break;
+    case TEdicionDeTecla::Copiar:
+        copy();
+        break;
+    case TEdicionDeTecla::Cortar:
+        cut();
+        break;
+    case TEdicionDeTecla::Pegar:
+        paste();
+        break;
+    case TEdicionDeTecla::Deshacer:
+        undo();
+        break;
+    case TEdicionDeTecla::Rehacer:
+        redo();
+        break;
+    case TEdicionDeTecla::Salto:
+        insertarDelUsuario(u"\r\n", true);
+        break;
+    case TEdicionDeTecla::Borrar:
+        borrarHasta(caracterSiguiente(cursor_));
+        break;
+    case TEdicionDeTecla::BorrarPalabra:
+        borrarHasta(palabraSiguiente(cursor_));
+        break;
+    case TEdicionDeTecla::Retroceso:
+        borrarHasta(caracterAnterior(cursor_));
+        break;
+    case TEdicionDeTecla::RetrocesoDePalabra:
+        borrarHasta(palabraAnterior(cursor_));
+        break;
     }
     return true;
 }
