@@ -54,6 +54,15 @@ void pulsar(QWidget* w, const TTecla& t) {
     QApplication::sendEvent(w, &soltada);
 }
 
+// "linea 0" to "linea 99", each with its CR LF: more than a screen.
+std::string cienLineas() {
+    std::string texto;
+    for (int i = 0; i < 100; ++i) {
+        texto += "linea " + std::to_string(i) + "\r\n";
+    }
+    return texto;
+}
+
 class Memo : public testing::Test {
 protected:
     void SetUp() override {
@@ -314,10 +323,7 @@ TEST_F(Memo, TheMouseSetsTheCaretSelectsAndSelectsWords) {
 }
 
 TEST_F(Memo, DraggingPastTheBottomScrollsAndSelectsOn) {
-    std::string texto;
-    for (int i = 0; i < 100; ++i) {
-        texto += "linea " + std::to_string(i) + "\r\n";
-    }
+    const std::string texto = cienLineas();
     memo.SetText(texto);
     QWidget* v = memo.viewport();
     QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(1, 6));
@@ -334,10 +340,7 @@ TEST_F(Memo, DraggingPastTheBottomScrollsAndSelectsOn) {
 }
 
 TEST_F(Memo, TheWheelAndThePageKeysScrollByRows) {
-    std::string texto;
-    for (int i = 0; i < 100; ++i) {
-        texto += "linea " + std::to_string(i) + "\r\n";
-    }
+    const std::string texto = cienLineas();
     memo.SetText(texto);
     QScrollBar* barra = memo.verticalScrollBar();
     const auto inicioDe = [&](int i) {
