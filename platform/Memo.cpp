@@ -100,8 +100,9 @@ void TLineas::AddStrings(std::string lineas) {
     }
     // A text that does not end in a break gets one before the first line,
     // and then the last line goes without its own.
-    const std::string_view todo = memo_.Text();
-    if (!todo.empty() && !todo.ends_with("\r\n")) {
+    const TTextoEnBytes& t = memo_.texto_;
+    const std::size_t n = t.size();
+    if (n > 0 && !(n >= 2 && t[n - 2] == '\r' && t[n - 1] == '\n')) {
         lineas.resize(lineas.size() - 2);
         lineas.insert(0, "\r\n");
     }
@@ -109,7 +110,7 @@ void TLineas::AddStrings(std::string lineas) {
 }
 
 void TLineas::Clear() {
-    memo_.ponerTexto(std::string());
+    memo_.ponerTexto(std::string(), 0);
 }
 
 TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) {
@@ -139,16 +140,16 @@ void TMemo::SetText(std::string texto) {
     if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    ponerTexto(std::move(texto));
+    ponerTexto(std::move(texto), 0);
 }
 
-void TMemo::ponerTexto(std::string texto) {
+void TMemo::ponerTexto(std::string texto, int cambiados) {
     const TCodificacion antes = codigo_;
     const int cambiadosAntes = cambiados_;
     soloAscii_ = esAscii(texto);
     codigo_ = !soloAscii_ && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
     texto_ = TTextoEnBytes(std::move(texto));
-    cambiados_ = 0;
+    cambiados_ = cambiados;
     cursor_ = ancla_ = arriba_ = 0;
     columna_ = -1;
     deshacer_.clear();
@@ -157,7 +158,7 @@ void TMemo::ponerTexto(std::string texto) {
     actualizarBarra();
     viewport()->update();
     avisarAccesibilidad();
-    if (antes != codigo_ || cambiadosAntes != 0) {
+    if (antes != codigo_ || cambiadosAntes != cambiados_) {
         emit estadoCambiado();
     }
 }
@@ -166,9 +167,7 @@ void TMemo::ponerTexto(std::string texto) {
 // step, and the caret stays where the user left it.
 void TMemo::agregarAlFinal(std::string bytes) {
     if (texto_.size() == 0) {
-        const int cambiadosAntes = cambiados_;
-        ponerTexto(std::move(bytes));
-        cambiados_ = cambiadosAntes;
+        ponerTexto(std::move(bytes), cambiados_);
         return;
     }
     const TCodificacion antes = codigo_;

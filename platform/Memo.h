@@ -238,7 +238,8 @@ private:
     void editar(std::size_t desde, std::size_t hasta, std::string bytes, bool tecleado = false);
     void insertarDelUsuario(QStringView texto, bool tecleado = false);
     void borrarSeleccion();
-    void ponerTexto(std::string texto);
+    // A whole new text, with `cambiados` "?" counted so far.
+    void ponerTexto(std::string texto, int cambiados);
     void agregarAlFinal(std::string bytes);
     void ponerCodificacion(TCodificacion codigo);
     void deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a);
