@@ -1,29 +1,40 @@
 #include "TextoPlano.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvex::plataforma {
 namespace {
 
 constexpr char kFinDeArchivo = 26;
 
-// Whether every CR and every LF of `texto` is part of a CR LF pair.
-bool soloParesCrLf(std::string_view texto) {
-    const auto crs = std::count(texto.begin(), texto.end(), '\r');
-    const auto lfs = std::count(texto.begin(), texto.end(), '\n');
-    if (crs != lfs) {
-        return false;
-    }
-    for (std::size_t lf = texto.find('\n'); lf != std::string_view::npos;
-         lf = texto.find('\n', lf + 1)) {
-        if (lf == 0 || texto[lf - 1] != '\r') {
+// Whether `pareja` holds at every `c` in `texto`, found by memchr, which
+// runs far faster than a loop over the bytes of a large text.
+template <typename Pareja> bool enCada(std::string_view texto, char c, Pareja&& pareja) {
+    const char* const fin = texto.data() + texto.size();
+    for (const char* p = texto.data(); const void* hallado = std::memchr(p, c, fin - p);) {
+        const auto* aqui = static_cast<const char*>(hallado);
+        if (!pareja(aqui)) {
             return false;
         }
+        p = aqui + 1;
     }
     return true;
 }
 
+// Whether every CR and every LF of `texto` is part of a CR LF pair.
+bool soloParesCrLf(std::string_view texto) {
+    const char* const fin = texto.data() + texto.size();
+    return enCada(texto, '\n',
+                  [&](const char* lf) { return lf != texto.data() && lf[-1] == '\r'; }) &&
+           enCada(texto, '\r', [&](const char* cr) { return cr + 1 != fin && cr[1] == '\n'; });
+}
+
 } // namespace
+
+bool esTextoDeMemo(std::string_view texto) {
+    return std::memchr(texto.data(), '\0', texto.size()) == nullptr && soloParesCrLf(texto);
+}
 
 std::string textoDeMemo(std::string_view texto) {
     texto = texto.substr(0, texto.find('\0'));

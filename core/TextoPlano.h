@@ -15,6 +15,8 @@ namespace tarvex::plataforma {
 // The memo's own form of a text: cut at its first byte 0, and every CR LF
 // pair, lone CR and lone LF made one CR LF.
 std::string textoDeMemo(std::string_view texto);
+// Whether `texto` is in that form already, so that it need not be copied.
+bool esTextoDeMemo(std::string_view texto);
 
 // Where the first byte 0 of `bytes` falls in the memo's form of them, where
 // the text ends; nowhere when there is none.

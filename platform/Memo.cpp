@@ -15,34 +15,10 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace tarvex::plataforma {
 namespace {
-
-// Whether `pareja` holds for every `c` in `texto`, found by memchr.
-template <typename Pareja> bool cadaUno(std::string_view texto, char c, Pareja&& pareja) {
-    const char* const fin = texto.data() + texto.size();
-    for (const char* p = texto.data(); const void* hallado = std::memchr(p, c, fin - p);) {
-        const auto* aqui = static_cast<const char*>(hallado);
-        if (!pareja(aqui)) {
-            return false;
-        }
-        p = aqui + 1;
-    }
-    return true;
-}
-
-// Already a memo's text: no byte 0, and every CR and LF in a CR LF pair.
-// Checked first, so that a large file moves into the memo without a copy.
-bool esTextoDeMemo(std::string_view texto) {
-    const char* const fin = texto.data() + texto.size();
-    return std::memchr(texto.data(), '\0', texto.size()) == nullptr &&
-           cadaUno(texto, '\n',
-                   [&](const char* lf) { return lf != texto.data() && lf[-1] == '\r'; }) &&
-           cadaUno(texto, '\r', [&](const char* cr) { return cr + 1 != fin && cr[1] == '\n'; });
-}
 
 enum class TClase { Blanco, Palabra, Signo };
 

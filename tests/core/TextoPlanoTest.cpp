@@ -11,6 +11,17 @@ namespace {
 
 using namespace std::string_literals;
 
+// A text already in the memo's form is taken as it is; the check must agree
+// with the conversion exactly.
+TEST(TextRules, ATextIsInTheMemosFormExactlyWhenTheConversionLeavesIt) {
+    for (const std::string& texto :
+         {""s, "uno"s, "uno\r\ndos\r\n"s, "\r\n\r\n"s, "uno\ndos"s, "uno\rdos"s, "\r"s, "\n"s,
+          "a\r\r\n"s, "a\r\n\n"s, "a\0b"s, "\0"s, "fin\r"s}) {
+        EXPECT_EQ(plataforma::esTextoDeMemo(texto), plataforma::textoDeMemo(texto) == texto)
+            << testing::PrintToString(texto);
+    }
+}
+
 TEST(TextRules, AByte0EndsTheTextAndIsPlacedInTheMemosLines) {
     const struct {
         std::string bytes;
