@@ -225,17 +225,20 @@ std::string TForm1::traducirTexto() {
         Traductor.TraducirTexto(fuente, traduccion);
     } catch (const EClaveNoNumerica&) {
         mostrarBajado(informe);
-        ui->Edit1->SetText(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo),
-                           ui->Memo1->codificacion());
+        mostrarLinea(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
         throw;
     }
     mostrarBajado(informe);
-    ui->Edit1->SetText(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()),
-                       ui->Memo1->codificacion());
+    mostrarLinea(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     ui->Edit3->clear();
     espera.Paso(QStringLiteral("Mostrando la traducción..."));
     ui->Memo2->Lines().AddStrings(std::move(traduccion));
     return plataforma::informeDeVuelta(informe);
+}
+
+// A line of the source text in the line field, shown as the memo shows it.
+void TForm1::mostrarLinea(std::string_view linea) {
+    ui->Edit1->SetText(linea, ui->Memo1->codificacion());
 }
 
 // A run that lowered a character puts the indicator back to button face,
@@ -278,7 +281,7 @@ void TForm1::abrir(const QString& nombre) {
         ui->Memo1->SetText(std::move(bytes));
         ui->Memo1->setFocus();
         if (ultima) {
-            ui->Edit1->SetText(*ultima, ui->Memo1->codificacion());
+            mostrarLinea(*ultima);
         }
     }
     if (corte) {

@@ -73,6 +73,7 @@ private:
     // The run proper; returns what it means for translating back.
     std::string traducirTexto();
     void mostrarBajado(const TInforme& informe);
+    void mostrarLinea(std::string_view linea);
     void mostrarCodificaciones();
     void guardar(const QString& sufijo, const plataforma::TMemo& memo);
     void abrir(const QString& nombre);
