@@ -9,7 +9,7 @@
 
 namespace {
 
-using tarvex::plataforma::TTextoEnBytes;
+using tarvex::core::TTextoEnBytes;
 
 constexpr std::size_t kTamano = 128U << 20;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::size_t TTextoEnBytes::LineaDe(std::size_t posicion) const noexcept {
     return primeros + static_cast<std::size_t>(hasta - despues_.rbegin());
 }
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

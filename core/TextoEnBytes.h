@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 
 class TTextoEnBytes {
 public:
@@ -66,4 +66,4 @@ private:
     std::vector<std::size_t> despues_; // distances from the end, the nearest last
 };
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

@@ -52,7 +52,7 @@ std::string leerParaMemo(const QString& nombre) {
         TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString(),
                                 TArchivoDeTexto::TClase::SoloNormal);
         return archivo.LeerTodo(plataforma::TMemo::kCapacidad,
-                                plataforma::TTextoEnBytes::kHuecoInicial);
+                                core::TTextoEnBytes::kHuecoInicial);
     } catch (const plataforma::EStreamError&) {
         throw plataforma::EStreamError("Cannot open file " + plataforma::qstringAAnsi(nombre));
     }

@@ -9,7 +9,7 @@
 namespace tarvex {
 namespace {
 
-using plataforma::TTextoEnBytes;
+using core::TTextoEnBytes;
 
 // Lines of `texto` the slow way: starts, and ends before CR LF or LF.
 void comprobarLineas(const TTextoEnBytes& t, const std::string& texto) {

@@ -1,0 +1,191 @@
+// A memo's document: its bytes and everything that is decided about them,
+// without any widget. It holds the text (a gap buffer with its line
+// starts), how the text is shown (Windows-1252 or UTF-8) and the rules for
+// what goes in, the caret, the anchor and any other mark, which every edit
+// moves, characters and words, undo and redo, and the index from bytes to
+// the characters a screen reader counts. Every change of the text goes
+// through one funnel, which tells the observer.
+#pragma once
+
+#include "Codificacion.h"
+#include "IndiceDeCaracteres.h"
+#include "TextoEnBytes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarvex::core {
+
+class TDocumento;
+
+// What changed: [desde, desde + quitado.size()) became `puesto`. The
+// views are valid only during the call.
+struct TCambio {
+    std::size_t desde = 0;
+    std::string_view quitado;
+    std::string_view puesto;
+    // The line of `desde`, and how many breaks went and came.
+    std::size_t linea = 0;
+    std::size_t saltosQuitados = 0;
+    std::size_t saltosPuestos = 0;
+};
+
+class TObservadorDeDocumento {
+public:
+    virtual ~TObservadorDeDocumento() = default;
+    // A part of the text was replaced.
+    virtual void alCambiar(const TDocumento& documento, const TCambio& cambio) = 0;
+    // The whole text was replaced.
+    virtual void alCambiarTodo(const TDocumento& documento) = 0;
+    // The encoding or the count of "?" changed.
+    virtual void alCambiarEstado(const TDocumento& documento) = 0;
+    // The caret or the anchor moved.
+    virtual void alMoverCursor(const TDocumento& documento) = 0;
+};
+
+// How an edit asked for went.
+enum class TResultado { Hecho, SinCambio, SoloLectura, Capacidad };
+
+class TDocumento {
+public:
+    // A memo holds texts shorter than this.
+    static constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
+
+    // A smaller `capacidad` is for tests, which cannot fill a gigabyte.
+    explicit TDocumento(std::size_t capacidad = kCapacidad) : capacidad_(capacidad) {}
+    TDocumento(const TDocumento&) = delete;
+    TDocumento& operator=(const TDocumento&) = delete;
+
+    std::size_t capacidad() const noexcept { return capacidad_; }
+    void ponerObservador(TObservadorDeDocumento* observador) { observador_ = observador; }
+
+    const TTextoEnBytes& texto() const noexcept { return texto_; }
+    std::size_t size() const noexcept { return texto_.size(); }
+    char operator[](std::size_t posicion) const noexcept { return texto_[posicion]; }
+    std::string extraer(std::size_t desde, std::size_t hasta) const {
+        return texto_.Extraer(desde, hasta - desde);
+    }
+    // The whole text in one piece, valid until the next change; it closes
+    // the buffer's gap, so it is no const question.
+    std::string_view juntar() { return texto_.Todo(); }
+
+    TCodificacion codificacion() const noexcept { return codigo_; }
+    // How many characters given to the memo became "?" since its text was
+    // last set, because its code page has no byte for them.
+    int cambiados() const noexcept { return cambiados_; }
+    bool soloLectura() const noexcept { return soloLectura_; }
+    void ponerSoloLectura(bool si) noexcept { soloLectura_ = si; }
+
+    // The program's text, no undo step: a whole new text, shown as UTF-8
+    // when it is UTF-8 with a character beyond ASCII; or bytes added at the
+    // end, which the caret and the undo history are not moved by.
+    void ponerTexto(std::string texto);
+    TResultado agregarAlFinal(std::string bytes);
+
+    // The caret and the selection, as byte offsets on character
+    // boundaries; an LF after a CR is no boundary.
+    std::size_t cursor() const noexcept { return posiciones_[kCursor]; }
+    std::size_t ancla() const noexcept { return posiciones_[kAncla]; }
+    std::size_t inicioDeSeleccion() const noexcept { return std::min(cursor(), ancla()); }
+    std::size_t finDeSeleccion() const noexcept { return std::max(cursor(), ancla()); }
+    bool haySeleccion() const noexcept { return cursor() != ancla(); }
+    void ponerCursor(std::size_t posicion, bool extender = false);
+    void seleccionar(std::size_t ancla, std::size_t cursor);
+
+    // A place that follows the edits, as the caret does: a view's first
+    // row, where a drag will drop.
+    using TMarca = std::size_t;
+    TMarca nuevaMarca(std::size_t posicion);
+    std::size_t marca(TMarca m) const noexcept { return posiciones_[m]; }
+    void moverMarca(TMarca m, std::size_t posicion) noexcept;
+
+    // The user's edits, each an undo step. What the user types, pastes or
+    // drops comes as UTF-8 and goes in as the memo's bytes: an ASCII memo
+    // turns UTF-8 to take a character Windows-1252 lacks; one holding other
+    // code-page letters takes "?" for each such character (as the user
+    // sees it, composed), and counts it. Every break becomes CR LF.
+    TResultado escribir(std::string_view utf8, bool tecleado = false);
+    // Bytes of this memo's own encoding, as they were: the memo's text
+    // copied and pasted back, or moved.
+    TResultado ponerBytes(std::string_view bytes, TCodificacion codigo);
+    TResultado borrar(std::size_t desde, std::size_t hasta);
+    TResultado borrarSeleccion() { return borrar(inicioDeSeleccion(), finDeSeleccion()); }
+    // [desde, hasta) moved to `destino` (an offset of the text as it is),
+    // one undo step; the moved bytes end up selected.
+    TResultado mover(std::size_t desde, std::size_t hasta, std::size_t destino);
+
+    bool puedeDeshacer() const noexcept { return !deshacer_.empty(); }
+    bool puedeRehacer() const noexcept { return !rehacer_.empty(); }
+    TResultado deshacer();
+    TResultado rehacer();
+
+    // Characters and words, in the memo's encoding.
+    std::size_t inicioDeCaracter(std::size_t posicion) const;
+    std::size_t caracterSiguiente(std::size_t posicion) const;
+    std::size_t caracterAnterior(std::size_t posicion) const;
+    std::size_t palabraSiguiente(std::size_t posicion) const;
+    std::size_t palabraAnterior(std::size_t posicion) const;
+    // The run of one kind of character around `posicion`, within its line:
+    // the word a double click selects.
+    std::pair<std::size_t, std::size_t> palabraEn(std::size_t posicion) const;
+
+    // The shown text's UTF-16 units before byte `posicion` (CR LF is one),
+    // and the byte at which `unidad` units have been shown.
+    std::size_t unidadesHasta(std::size_t posicion) const;
+    std::size_t byteDeUnidad(std::size_t unidad) const;
+
+    // `utf8` as bytes of `codigo`, with what `escribir` does to it; the
+    // count of "?" in `cambiados`.
+    static std::string comoBytes(std::string_view utf8, TCodificacion codigo, int& cambiados);
+    // Whether every character of `utf8`, composed, has a Windows-1252 byte.
+    static bool cabeEnAnsi(std::string_view utf8);
+
+private:
+    static constexpr std::size_t kCursor = 0;
+    static constexpr std::size_t kAncla = 1;
+
+    // One change the user made: the bytes, and the state on either side of
+    // it, so that going back and forth restores the encoding and the count.
+    struct TEdicion {
+        std::size_t desde = 0;
+        std::string quitado;
+        std::string puesto;
+        TCodificacion codigoAntes = TCodificacion::Ansi;
+        TCodificacion codigoDespues = TCodificacion::Ansi;
+        int cambiados = 0;
+        bool tecleado = false;
+    };
+    // What one undo takes back: a move is two changes.
+    using TPaso = std::vector<TEdicion>;
+
+    void cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
+                 TCodificacion codigo);
+    TResultado editar(std::size_t desde, std::size_t hasta, std::string bytes, TCodificacion codigo,
+                      int cambiados, bool tecleado);
+    TResultado admite(std::size_t quitados, std::size_t puestos) const;
+    void aplicarPaso(TPaso& paso, bool haciaAtras);
+    bool quedaAscii(std::size_t desde, std::size_t hasta) const;
+    int claseDe(std::size_t posicion) const;
+    void avisarCursor();
+
+    TTextoEnBytes texto_;
+    TCodificacion codigo_ = TCodificacion::Ansi;
+    // Bytes beyond ASCII: while there are none, the memo may still become
+    // UTF-8 to keep what the user gives it.
+    std::size_t altos_ = 0;
+    int cambiados_ = 0;
+    bool soloLectura_ = false;
+    std::size_t capacidad_;
+    std::vector<std::size_t> posiciones_{0, 0};
+    std::vector<TPaso> deshacer_;
+    std::vector<TPaso> rehacer_;
+    mutable TIndiceDeCaracteres indice_;
+    TObservadorDeDocumento* observador_ = nullptr;
+};
+
+} // namespace tarvex::core
