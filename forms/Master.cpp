@@ -51,8 +51,7 @@ std::string leerParaMemo(const QString& nombre) {
     try {
         TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString(),
                                 TArchivoDeTexto::TClase::SoloNormal);
-        return archivo.LeerTodo(plataforma::TMemo::kCapacidad,
-                                core::TTextoEnBytes::kHuecoInicial);
+        return archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial);
     } catch (const plataforma::EStreamError&) {
         throw plataforma::EStreamError("Cannot open file " + plataforma::qstringAAnsi(nombre));
     }
@@ -324,7 +323,7 @@ void TForm1::GuardarArchivoCodificado1Click() {
 // Saves the memo's text under the name chosen in the save dialog plus
 // `sufijo`. Asks before replacing a file, and replaces it only once all of
 // the new text is written.
-void TForm1::guardar(const QString& sufijo, const plataforma::TMemo& memo) {
+void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     if (!SaveDialog1.Execute(this)) {
         return;
     }

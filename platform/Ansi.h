@@ -2,6 +2,8 @@
 // Every conversion between the two goes through one fixed table.
 #pragma once
 
+#include "CodigoAnsi.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,8 +13,7 @@
 
 namespace tarvex::plataforma {
 
-// The character that each byte shows as.
-const std::array<char16_t, 256>& tablaAnsi() noexcept;
+using core::tablaAnsi;
 
 QString ansiAQString(std::string_view bytes);
 

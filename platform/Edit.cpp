@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "Ansi.h"
+#include "Utf8.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -47,10 +48,11 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(std::string_view texto, TCodificacion codigo) {
-    codigo_ = codigo == TCodificacion::Utf8 && esUtf8(texto) ? codigo : TCodificacion::Ansi;
+    codigo_ = codigo == TCodificacion::Utf8 && core::esUtf8(texto) ? codigo : TCodificacion::Ansi;
     std::size_t visible = std::min(texto.size(), kVisible);
     if (codigo_ == TCodificacion::Utf8) {
-        visible = inicioDeCaracterUtf8(texto, visible);
+        visible = core::inicioDeCaracterUtf8([&](std::size_t i) { return texto[i]; }, texto.size(),
+                                             visible);
     }
     oculto_ = texto.substr(visible);
     const std::string_view mostrado = texto.substr(0, visible);

@@ -7,7 +7,7 @@
 // user empties the field).
 #pragma once
 
-#include "Codificacion.h"
+#include "Muestra.h"
 
 #include <QFlags>
 #include <QLineEdit>

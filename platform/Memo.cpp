@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QUrl>
@@ -19,8 +20,6 @@
 
 namespace tarvex::plataforma {
 namespace {
-
-enum class TClase { Blanco, Palabra, Signo };
 
 // The primary selection is what is selected when another program asks for
 // it, so it is read from the memo then; selecting with Shift held on a text
@@ -50,7 +49,7 @@ private:
 } // namespace
 
 int TLineas::Count() const {
-    const TTextoEnBytes& t = memo_.texto_;
+    const core::TTextoEnBytes& t = memo_.documento_.texto();
     const std::size_t lineas = t.Lineas();
     return static_cast<int>(t.InicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas);
 }
@@ -59,7 +58,7 @@ std::string TLineas::Get(int i) const {
     if (i < 0 || i >= Count()) {
         return {};
     }
-    const TTextoEnBytes& t = memo_.texto_;
+    const core::TTextoEnBytes& t = memo_.documento_.texto();
     const auto linea = static_cast<std::size_t>(i);
     return t.Extraer(t.InicioDeLinea(linea), t.FinDeLinea(linea) - t.InicioDeLinea(linea));
 }
@@ -76,17 +75,19 @@ void TLineas::AddStrings(std::string lineas) {
     }
     // A text that does not end in a break gets one before the first line,
     // and then the last line goes without its own.
-    const TTextoEnBytes& t = memo_.texto_;
-    const std::size_t n = t.size();
-    if (n > 0 && !(n >= 2 && t[n - 2] == '\r' && t[n - 1] == '\n')) {
+    const core::TDocumento& d = memo_.documento_;
+    const std::size_t n = d.size();
+    if (n > 0 && !(n >= 2 && d[n - 2] == '\r' && d[n - 1] == '\n')) {
         lineas.resize(lineas.size() - 2);
         lineas.insert(0, "\r\n");
     }
-    memo_.agregarAlFinal(std::move(lineas));
+    if (memo_.documento_.agregarAlFinal(std::move(lineas)) == core::TResultado::Capacidad) {
+        throw std::length_error("Text exceeds memo capacity");
+    }
 }
 
 void TLineas::Clear() {
-    memo_.ponerTexto(std::string(), 0);
+    memo_.documento_.ponerTexto(std::string());
 }
 
 TSinBarras::TSinBarras(TMemo& memo) : memo_(memo) {
@@ -97,7 +98,11 @@ TSinBarras::~TSinBarras() {
     memo_.setScrollBars(TScrollStyle::ssVertical);
 }
 
-TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+const QString TMemo::kFormatoDeBytes = QStringLiteral("application/x-tarvex-bytes");
+
+TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) {
+    documento_.ponerObservador(this);
+    vista_.ponerLetra(font());
     setScrollBars(TScrollStyle::ssVertical);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -107,7 +112,9 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     instalarAccesibilidadDeMemos();
 }
 
-TMemo::~TMemo() = default;
+TMemo::~TMemo() {
+    documento_.ponerObservador(nullptr);
+}
 
 void TMemo::SetText(std::string texto) {
     if (!esTextoDeMemo(texto)) {
@@ -116,80 +123,57 @@ void TMemo::SetText(std::string texto) {
     if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    ponerTexto(std::move(texto), 0);
+    documento_.ponerTexto(std::move(texto));
 }
 
-void TMemo::ponerTexto(std::string texto, int cambiados) {
-    const TCodificacion antes = codigo_;
-    const int cambiadosAntes = cambiados_;
-    soloAscii_ = esAscii(texto);
-    codigo_ = !soloAscii_ && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
-    texto_ = TTextoEnBytes(std::move(texto));
-    cambiados_ = cambiados;
-    cursor_ = ancla_ = arriba_ = 0;
+void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& cambio) {
+    vista_.alCambiar(cambio);
+    if (QAccessible::isActive()) {
+        avisarEdicion(cambio);
+    }
+    vista_.ponerArriba(vista_.arriba());
+    actualizarBarra();
+    viewport()->update();
+}
+
+void TMemo::alCambiarTodo(const core::TDocumento& /*documento*/) {
     columna_ = -1;
-    deshacer_.clear();
-    rehacer_.clear();
-    olvidarDisposicion();
+    vista_.olvidar();
     actualizarBarra();
     viewport()->update();
     avisarAccesibilidad();
-    if (antes != codigo_ || cambiadosAntes != cambiados_) {
-        emit estadoCambiado();
-    }
 }
 
-// The program's appends: a translation, line by line. They are no undo
-// step, and the caret stays where the user left it.
-void TMemo::agregarAlFinal(std::string bytes) {
-    if (texto_.size() == 0) {
-        ponerTexto(std::move(bytes), cambiados_);
-        return;
+void TMemo::alCambiarEstado(const core::TDocumento& documento) {
+    // Another encoding shows every byte anew.
+    if (documento.codificacion() != codigoAvisado_) {
+        codigoAvisado_ = documento.codificacion();
+        vista_.olvidar();
+        viewport()->update();
     }
-    const TCodificacion antes = codigo_;
-    if (codigo_ == TCodificacion::Utf8 && !esUtf8(bytes)) {
-        codigo_ = TCodificacion::Ansi;
-        soloAscii_ = false;
-    } else if (codigo_ == TCodificacion::Ansi && soloAscii_ && !esAscii(bytes)) {
-        soloAscii_ = false;
-        codigo_ = esUtf8(bytes) ? TCodificacion::Utf8 : TCodificacion::Ansi;
-    }
-    texto_.Insertar(texto_.size(), bytes);
-    olvidarDisposicion();
-    actualizarBarra();
-    viewport()->update();
-    avisarAccesibilidad();
-    if (antes != codigo_) {
-        emit estadoCambiado();
-    }
+    emit estadoCambiado();
 }
 
-void TMemo::ponerCursor(std::size_t posicion, bool extender) {
-    posicion = std::min(posicion, texto_.size());
-    if (posicion > 0 && posicion < texto_.size() && texto_[posicion] == '\n' &&
-        texto_[posicion - 1] == '\r') {
-        --posicion;
-    }
-    if (codigo_ == TCodificacion::Utf8) {
-        while (posicion > 0 && esSeguida(texto_[posicion])) {
-            --posicion;
-        }
-    }
-    cursor_ = posicion;
-    if (!extender) {
-        ancla_ = posicion;
-    }
+void TMemo::alMoverCursor(const core::TDocumento& /*documento*/) {
     mostrarCursor();
 }
 
-// After every move of the caret: it shows at once, on screen.
+void TMemo::ponerCursor(std::size_t posicion, bool extender) {
+    documento_.ponerCursor(posicion, extender);
+}
+
+void TMemo::seleccionar(std::size_t ancla, std::size_t cursor) {
+    documento_.seleccionar(ancla, cursor);
+}
+
+// After every move of the caret: it shows at once, wholly on screen.
 void TMemo::mostrarCursor() {
     cursorVisible_ = true;
     if (parpadeo_.isActive()) {
         parpadeo_.start(QApplication::cursorFlashTime() / 2, this);
     }
-    if (preedicion_.isEmpty()) {
-        asegurarVisible();
+    if (vista_.preedicion().isEmpty() && vista_.asegurarVisible(documento_.cursor())) {
+        actualizarBarra();
     }
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -198,225 +182,68 @@ void TMemo::mostrarCursor() {
 }
 
 QString TMemo::textoSeleccionado() const {
-    return comoTexto(texto_.Extraer(inicioDeSeleccion(), finDeSeleccion() - inicioDeSeleccion()),
-                     codigo_);
+    return textoEntre(inicioDeSeleccion(), finDeSeleccion());
 }
 
-// Every edit ends here: the bytes change, and what points into them moves.
-void TMemo::reemplazar(std::size_t desde, std::size_t hasta, std::string_view bytes) {
-    const bool leido = QAccessible::isActive();
-    const std::string quitado = leido ? texto_.Extraer(desde, hasta - desde) : std::string();
-    texto_.Borrar(desde, hasta - desde);
-    texto_.Insertar(desde, bytes);
-    if (leido) {
-        avisarEdicion(desde, quitado, bytes);
-    }
-    const auto mover = [&](std::size_t p) {
-        return p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
-    };
-    arriba_ = mover(arriba_);
-    if (texto_.size() == 0) {
-        soloAscii_ = true;
-    } else if (codigo_ == TCodificacion::Ansi && soloAscii_ && !esAscii(bytes)) {
-        soloAscii_ = false;
-    }
-    olvidarDisposicion();
-    arriba_ = inicioDeFila(filaDe(arriba_));
+QString TMemo::textoEntre(std::size_t desde, std::size_t hasta) const {
+    return comoTexto(documento_.extraer(desde, hasta), codificacion());
 }
 
-void TMemo::editar(std::size_t desde, std::size_t hasta, std::string bytes, bool tecleado) {
-    if (soloLectura_ || (desde == hasta && bytes.empty()) ||
-        texto_.size() - (hasta - desde) + bytes.size() >= kCapacidad) {
+void TMemo::escribir(QStringView texto, bool tecleado) {
+    hecho(documento_.escribir(texto.toUtf8().toStdString(), tecleado));
+}
+
+// Text from the clipboard or a drop. The memo's own bytes come back as
+// they were when the memo they left shows them as this one would.
+void TMemo::insertarDatos(const QMimeData* datos) {
+    if (datos == nullptr) {
         return;
     }
-    TEdicion edicion{desde, texto_.Extraer(desde, hasta - desde), bytes, tecleado};
-    // Typing goes back a word's worth of keys at a time, not one by one.
-    const bool seguido = tecleado && !deshacer_.empty() && deshacer_.back().tecleado &&
-                         edicion.quitado.empty() && bytes != "\r\n" && bytes != " " &&
-                         deshacer_.back().desde + deshacer_.back().puesto.size() == desde;
-    reemplazar(desde, hasta, bytes);
-    if (seguido) {
-        deshacer_.back().puesto += bytes;
-    } else {
-        deshacer_.push_back(std::move(edicion));
+    const QByteArray propios = datos->data(kFormatoDeBytes);
+    if (!propios.isEmpty()) {
+        const auto codigo = propios.front() == 'U' ? TCodificacion::Utf8 : TCodificacion::Ansi;
+        const std::string_view bytes(propios.constData() + 1,
+                                     static_cast<std::size_t>(propios.size() - 1));
+        if (comoTexto(bytes, codigo) == datos->text()) {
+            hecho(documento_.ponerBytes(bytes, codigo));
+            return;
+        }
     }
-    rehacer_.clear();
-    columna_ = -1;
-    ponerCursor(desde + bytes.size());
-    actualizarBarra();
+    const QString texto = datos->text();
+    if (!texto.isEmpty()) {
+        escribir(texto);
+    }
 }
 
-void TMemo::deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a) {
-    if (de.empty() || soloLectura_) {
-        return;
+void TMemo::hecho(core::TResultado resultado) {
+    if (resultado == core::TResultado::Capacidad) {
+        emit edicionRechazada(
+            QStringLiteral("El texto no cabe en el memo: no se ha cambiado nada"));
     }
-    TEdicion edicion = std::move(de.back());
-    de.pop_back();
-    reemplazar(edicion.desde, edicion.desde + edicion.puesto.size(), edicion.quitado);
-    std::swap(edicion.quitado, edicion.puesto);
-    edicion.tecleado = false;
-    columna_ = -1;
-    ponerCursor(edicion.desde + edicion.puesto.size());
-    a.push_back(std::move(edicion));
-    actualizarBarra();
+    if (resultado == core::TResultado::Hecho) {
+        columna_ = -1;
+    }
 }
 
 void TMemo::undo() {
-    deshacerUno(deshacer_, rehacer_);
+    hecho(documento_.deshacer());
 }
 
 void TMemo::redo() {
-    deshacerUno(rehacer_, deshacer_);
-}
-
-void TMemo::insertarDelUsuario(QStringView texto, bool tecleado) {
-    if (soloLectura_) {
-        return;
-    }
-    // A memo that holds only ASCII can still become UTF-8 and keep every
-    // character; one with other code-page bytes would change their meaning.
-    if (codigo_ == TCodificacion::Ansi && soloAscii_ && !cabeEnAnsi(texto)) {
-        ponerCodificacion(TCodificacion::Utf8);
-    }
-    int cambiados = 0;
-    std::string bytes = comoBytes(texto, codigo_, cambiados);
-    editar(inicioDeSeleccion(), finDeSeleccion(), std::move(bytes), tecleado);
-    if (cambiados > 0) {
-        cambiados_ += cambiados;
-        emit estadoCambiado();
-    }
-}
-
-void TMemo::ponerCodificacion(TCodificacion codigo) {
-    codigo_ = codigo;
-    olvidarDisposicion();
-    viewport()->update();
-    emit estadoCambiado();
+    hecho(documento_.rehacer());
 }
 
 void TMemo::borrarSeleccion() {
-    editar(inicioDeSeleccion(), finDeSeleccion(), std::string());
-}
-
-std::size_t TMemo::caracterSiguiente(std::size_t p) const {
-    const std::size_t total = texto_.size();
-    if (p >= total) {
-        return total;
-    }
-    if (texto_[p] == '\r' && p + 1 < total && texto_[p + 1] == '\n') {
-        return p + 2;
-    }
-    ++p;
-    if (codigo_ == TCodificacion::Utf8) {
-        while (p < total && esSeguida(texto_[p])) {
-            ++p;
-        }
-    }
-    return p;
-}
-
-std::size_t TMemo::caracterAnterior(std::size_t p) const {
-    if (p == 0) {
-        return 0;
-    }
-    if (p >= 2 && texto_[p - 1] == '\n' && texto_[p - 2] == '\r') {
-        return p - 2;
-    }
-    --p;
-    if (codigo_ == TCodificacion::Utf8) {
-        while (p > 0 && esSeguida(texto_[p])) {
-            --p;
-        }
-    }
-    return p;
-}
-
-// A letter or digit of the memo's encoding at `p`.
-bool TMemo::esDePalabra(std::size_t p) const {
-    if (p >= texto_.size()) {
-        return false;
-    }
-    const auto b = static_cast<unsigned char>(texto_[p]);
-    if (codigo_ == TCodificacion::Ansi || b < 0x80) {
-        const QChar c(tablaAnsi()[b]);
-        return c.isLetterOrNumber() || c == u'_';
-    }
-    char bytes[4];
-    std::size_t n = 0;
-    for (; n < sizeof bytes && p + n < texto_.size(); ++n) {
-        bytes[n] = texto_[p + n];
-    }
-    std::size_t largo = 0;
-    return QChar::isLetterOrNumber(caracterUtf8(std::string_view(bytes, n), largo));
-}
-
-int TMemo::claseDe(std::size_t p) const {
-    const char b = texto_[p];
-    if (b == ' ' || b == '\t') {
-        return static_cast<int>(TClase::Blanco);
-    }
-    return static_cast<int>(esDePalabra(p) ? TClase::Palabra : TClase::Signo);
-}
-
-// Ctrl+Right: past the rest of this word or run of signs and the blanks
-// after it; from a line's end, to the start of the next.
-std::size_t TMemo::palabraSiguiente(std::size_t p) const {
-    const std::size_t total = texto_.size();
-    if (p >= total || texto_[p] == '\r') {
-        return caracterSiguiente(p);
-    }
-    const int blanco = static_cast<int>(TClase::Blanco);
-    const int clase = claseDe(p);
-    while (p < total && texto_[p] != '\r' && claseDe(p) == clase) {
-        p = caracterSiguiente(p);
-    }
-    while (p < total && texto_[p] != '\r' && claseDe(p) == blanco) {
-        p = caracterSiguiente(p);
-    }
-    return p;
-}
-
-// Ctrl+Left: back over blanks, then to the start of the word before.
-std::size_t TMemo::palabraAnterior(std::size_t p) const {
-    if (p == 0 || texto_[p - 1] == '\n') {
-        return caracterAnterior(p);
-    }
-    const int blanco = static_cast<int>(TClase::Blanco);
-    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == blanco) {
-        p = caracterAnterior(p);
-    }
-    if (p == 0 || texto_[p - 1] == '\n') {
-        return p;
-    }
-    const int clase = claseDe(caracterAnterior(p));
-    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == clase) {
-        p = caracterAnterior(p);
-    }
-    return p;
-}
-
-// The run of one kind of character around `p`, within its line: the word
-// a double click selects.
-std::pair<std::size_t, std::size_t> TMemo::palabraEn(std::size_t p) const {
-    const std::size_t total = texto_.size();
-    if (p >= total || texto_[p] == '\r') {
-        return {p, p};
-    }
-    const int clase = claseDe(p);
-    std::size_t inicio = p;
-    while (inicio > 0 && texto_[inicio - 1] != '\n' && claseDe(caracterAnterior(inicio)) == clase) {
-        inicio = caracterAnterior(inicio);
-    }
-    std::size_t fin = p;
-    while (fin < total && texto_[fin] != '\r' && claseDe(fin) == clase) {
-        fin = caracterSiguiente(fin);
-    }
-    return {inicio, fin};
+    hecho(documento_.borrarSeleccion());
 }
 
 QMimeData* TMemo::datosDeSeleccion() const {
     auto* datos = new QMimeData;
     datos->setText(textoSeleccionado());
+    QByteArray propios(1, codificacion() == TCodificacion::Utf8 ? 'U' : 'A');
+    const std::string bytes = documento_.extraer(inicioDeSeleccion(), finDeSeleccion());
+    propios.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    datos->setData(kFormatoDeBytes, propios);
     return datos;
 }
 
@@ -427,23 +254,18 @@ void TMemo::copy() {
 }
 
 void TMemo::cut() {
-    if (haySeleccion() && !soloLectura_) {
+    if (haySeleccion() && !isReadOnly()) {
         copy();
         borrarSeleccion();
     }
 }
 
 void TMemo::paste() {
-    const QString texto = QApplication::clipboard()->text();
-    if (!texto.isEmpty()) {
-        insertarDelUsuario(texto);
-    }
+    insertarDatos(QApplication::clipboard()->mimeData());
 }
 
 void TMemo::selectAll() {
-    ancla_ = 0;
-    cursor_ = texto_.size();
-    mostrarCursor();
+    documento_.seleccionar(0, documento_.size());
     alSeleccionar();
 }
 
@@ -467,7 +289,7 @@ QMenu* TMemo::createStandardContextMenu() {
         accion->setEnabled(activa);
         connect(accion, &QAction::triggered, this, hacer);
     };
-    const bool escribible = !soloLectura_;
+    const bool escribible = !isReadOnly();
     poner("&Undo", QKeySequence::Undo, escribible && isUndoAvailable(), &TMemo::undo);
     poner("&Redo", QKeySequence::Redo, escribible && isRedoAvailable(), &TMemo::redo);
     menu->addSeparator();
@@ -478,8 +300,79 @@ QMenu* TMemo::createStandardContextMenu() {
     poner("Delete", QKeySequence::UnknownKey, escribible && haySeleccion(),
           &TMemo::borrarSeleccion);
     menu->addSeparator();
-    poner("Select All", QKeySequence::SelectAll, texto_.size() > 0, &TMemo::selectAll);
+    poner("Select All", QKeySequence::SelectAll, documento_.size() > 0, &TMemo::selectAll);
     return menu;
+}
+
+// The bar counts bytes: its range ends where the last rows just fill the
+// screen, and its page is the bytes on screen, so that its handle shows
+// how much of the text that is.
+void TMemo::actualizarBarra() {
+    QScrollBar* barra = verticalScrollBar();
+    const QSignalBlocker sinAvisos(barra);
+    barra->setRange(0, static_cast<int>(vista_.maximoArriba()));
+    barra->setPageStep(static_cast<int>(std::max<std::size_t>(1, vista_.bytesEnPantalla())));
+    barra->setValue(static_cast<int>(vista_.arriba()));
+}
+
+void TMemo::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    // The bar was dragged or clicked: its value is a byte, the top row is
+    // the one holding it.
+    const auto valor = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (valor != vista_.arriba()) {
+        vista_.ponerArriba(valor);
+        viewport()->update();
+    }
+}
+
+void TMemo::desplazar(int filas) {
+    vista_.desplazar(filas);
+    actualizarBarra();
+    viewport()->update();
+}
+
+// The bar's arrows and page clicks move by rows, not bytes.
+void TMemo::alAccionDeBarra(int accion) {
+    switch (accion) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        desplazar(1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        desplazar(-1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        desplazar(vista_.filasDePagina());
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        desplazar(-vista_.filasDePagina());
+        break;
+    default:
+        return;
+    }
+    // The bar applies its own position when the action ends.
+    verticalScrollBar()->setSliderPosition(static_cast<int>(vista_.arriba()));
+}
+
+void TMemo::paintEvent(QPaintEvent* /*evento*/) {
+    QPainter pintor(viewport());
+    vista_.pintar(pintor, palette(), hasFocus() && cursorVisible_, soltarEn_);
+}
+
+void TMemo::resizeEvent(QResizeEvent* evento) {
+    QAbstractScrollArea::resizeEvent(evento);
+    vista_.ponerTamano(viewport()->size());
+    vista_.ponerArriba(vista_.arriba());
+    actualizarBarra();
+}
+
+// A new face or size lays every row out again.
+void TMemo::changeEvent(QEvent* evento) {
+    QAbstractScrollArea::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange) {
+        vista_.ponerLetra(font());
+        vista_.ponerArriba(vista_.arriba());
+        actualizarBarra();
+    }
 }
 
 void TMemo::setScrollBars(TScrollStyle estilo) {

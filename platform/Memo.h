@@ -4,14 +4,14 @@
 // that a text of any size opens, runs and edits at the speed of its bytes.
 #pragma once
 
-#include "Codificacion.h"
-#include "TextoEnBytes.h"
+#include "Documento.h"
+#include "MemoVista.h"
+#include "Muestra.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
 #include <QPoint>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,7 +67,9 @@ private:
     TMemo& memo_;
 };
 
-class TMemo : public QAbstractScrollArea {
+// The widget: Qt's keys, mouse, input methods, drags and accessibility
+// turned into calls on the document and the view, which own the state.
+class TMemo : public QAbstractScrollArea, private core::TObservadorDeDocumento {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -79,32 +80,38 @@ public:
 
     // The longest text a memo holds; SetText refuses as long a text or longer
     // with "Text exceeds memo capacity". The scroll bar counts its bytes.
-    static constexpr std::size_t kCapacidad = std::numeric_limits<int>::max() / 2;
+    static constexpr std::size_t kCapacidad = core::TDocumento::kCapacidad;
 
     TLineas Lines() { return TLineas(*this); }
 
-    // The whole text, lines separated by CR LF. Valid until the memo changes.
-    std::string_view Text() const { return texto_.Todo(); }
+    // The whole text, lines separated by CR LF. Valid until the memo
+    // changes; it joins the text's pieces, so it is no const question.
+    std::string_view Text() { return documento_.juntar(); }
     // Replaces the text. Like the system edit control it keeps the text only
     // up to its first byte 0. Lone CRs and LFs also break lines. A text
     // already in that form moves in without a copy.
     void SetText(std::string texto);
 
+    const core::TDocumento& documento() const noexcept { return documento_; }
+    const TVistaDeMemo& vista() const noexcept { return vista_; }
+
     // How the memo shows its bytes, and how many characters given to it
     // became "?" since its text was last set, because its code page has no
     // byte for them.
-    TCodificacion codificacion() const { return codigo_; }
-    int cambiados() const { return cambiados_; }
+    TCodificacion codificacion() const { return documento_.codificacion(); }
+    int cambiados() const { return documento_.cambiados(); }
 
     // The caret and the selection, as byte offsets into Text().
-    std::size_t posicionDelCursor() const { return cursor_; }
-    std::size_t inicioDeSeleccion() const { return std::min(cursor_, ancla_); }
-    std::size_t finDeSeleccion() const { return std::max(cursor_, ancla_); }
-    bool haySeleccion() const { return cursor_ != ancla_; }
+    std::size_t posicionDelCursor() const { return documento_.cursor(); }
+    std::size_t inicioDeSeleccion() const { return documento_.inicioDeSeleccion(); }
+    std::size_t finDeSeleccion() const { return documento_.finDeSeleccion(); }
+    bool haySeleccion() const { return documento_.haySeleccion(); }
     // Moves the caret to the character boundary at or before `posicion`,
     // extending the selection or not.
     void ponerCursor(std::size_t posicion, bool extender = false);
+    void seleccionar(std::size_t ancla, std::size_t cursor);
     QString textoSeleccionado() const;
+    QString textoEntre(std::size_t desde, std::size_t hasta) const;
 
     void setScrollBars(TScrollStyle estilo);
     TScrollStyle scrollBars() const;
@@ -114,17 +121,26 @@ public:
     QColor fontColor() const;
     void setFontColor(const QColor& c);
 
-    bool isReadOnly() const { return soloLectura_; }
-    void setReadOnly(bool soloLectura) { soloLectura_ = soloLectura; }
+    bool isReadOnly() const { return documento_.soloLectura(); }
+    void setReadOnly(bool soloLectura) { documento_.ponerSoloLectura(soloLectura); }
 
-    bool isUndoAvailable() const { return !deshacer_.empty(); }
-    bool isRedoAvailable() const { return !rehacer_.empty(); }
+    bool isUndoAvailable() const { return documento_.puedeDeshacer(); }
+    bool isRedoAvailable() const { return documento_.puedeRehacer(); }
 
     // The memo's own menu: undo, redo, cut, copy, paste, delete and select
     // all, in the language of Qt's catalogue.
     QMenu* createStandardContextMenu();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery consulta) const override;
+
+    // Where a point of the memo falls in its text, and where the caret
+    // shows at a position, in the memo's viewport.
+    std::size_t posicionEn(QPoint punto) const { return vista_.posicionEn(punto); }
+    QRect rectanguloEn(std::size_t posicion) const { return vista_.rectanguloEn(posicion); }
+
+    // The private format that carries a memo's own bytes on the clipboard
+    // and in drags, beside the text, with the encoding they are in.
+    static const QString kFormatoDeBytes;
 
 public slots:
     void copy();
@@ -138,6 +154,8 @@ public slots:
 signals:
     // The encoding or the count of "?" changed.
     void estadoCambiado();
+    // An edit could not be made; `motivo` says why.
+    void edicionRechazada(const QString& motivo);
 
 protected:
     bool event(QEvent* evento) override;
@@ -163,114 +181,39 @@ protected:
 
 private:
     friend class TLineas;
-    friend class TMemoAccesible;
 
-    // A piece of a line that is laid out on its own: a whole line, or a
-    // stretch of some thousand bytes of a long one, ending after a blank
-    // where there is one, so that a line of megabytes never has to be laid
-    // out whole.
-    struct TSitio {
-        std::size_t linea = 0;
-        std::size_t trozo = 0;
-        bool operator==(const TSitio&) const = default;
-    };
-    struct TTrozo {
-        std::size_t inicio = 0;
-        std::size_t fin = 0;
-        TMuestra muestra;
-        QTextLayout disposicion;
-        qreal alto = 0;
-    };
-    // A row on screen: one line of a piece's layout.
-    struct TFila {
-        TSitio sitio;
-        int fila = 0;
-        bool operator==(const TFila&) const = default;
-    };
-    // One edit the user made, as undo needs it.
-    struct TEdicion {
-        std::size_t desde = 0;
-        std::string quitado;
-        std::string puesto;
-        bool tecleado = false;
-    };
+    // What the document tells.
+    void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
+    void alCambiarTodo(const core::TDocumento& documento) override;
+    void alCambiarEstado(const core::TDocumento& documento) override;
+    void alMoverCursor(const core::TDocumento& documento) override;
 
-    // The text's pieces and rows (MemoVista.cpp).
-    std::size_t limite(std::size_t linea, std::size_t k) const;
-    std::size_t trozosDe(std::size_t linea) const;
-    TSitio sitioDe(std::size_t posicion) const;
-    const TTrozo& trozo(TSitio sitio) const;
-    std::optional<TSitio> sitioSiguiente(TSitio sitio) const;
-    std::optional<TSitio> sitioAnterior(TSitio sitio) const;
-    TFila filaDe(std::size_t posicion) const;
-    std::size_t inicioDeFila(TFila fila) const;
-    std::optional<TFila> filaSiguiente(TFila fila) const;
-    std::optional<TFila> filaAnterior(TFila fila) const;
-    TFila filaA(TFila fila, int filas, int* movidas = nullptr) const;
-    static int indiceEn(const TTrozo& t, std::size_t posicion);
-    static std::size_t byteEn(const TTrozo& t, int indice);
-    qreal anchoDeFila() const;
-    int filasVisibles() const;
-    std::size_t posicionEn(QPoint punto) const;
-    // Where the caret shows when it is at `posicion`.
-    QRect rectanguloEn(std::size_t posicion) const;
-    void olvidarDisposicion();
-    void ponerArriba(std::size_t posicion);
-    void actualizarBarra();
-    void asegurarVisible();
-    void desplazar(int filas);
-    int filasDePagina() const;
-    void alAccionDeBarra(int accion);
-    // The caret moved `filas` rows up or down at the column it keeps.
-    std::size_t enFila(std::size_t desde, int filas);
-
-    // Characters and words (Memo.cpp).
-    std::size_t caracterSiguiente(std::size_t posicion) const;
-    std::size_t caracterAnterior(std::size_t posicion) const;
-    std::size_t palabraSiguiente(std::size_t posicion) const;
-    std::size_t palabraAnterior(std::size_t posicion) const;
-    bool esDePalabra(std::size_t posicion) const;
-    int claseDe(std::size_t posicion) const;
-    std::pair<std::size_t, std::size_t> palabraEn(std::size_t posicion) const;
-
-    // Edits. The program's own go around undo; the user's go through it.
-    void reemplazar(std::size_t desde, std::size_t hasta, std::string_view bytes);
-    void editar(std::size_t desde, std::size_t hasta, std::string bytes, bool tecleado = false);
-    void insertarDelUsuario(QStringView texto, bool tecleado = false);
+    // The user's text (UTF-16 from Qt) into the document; a refusal is
+    // told.
+    void escribir(QStringView texto, bool tecleado = false);
+    void insertarDatos(const QMimeData* datos);
+    void hecho(core::TResultado resultado);
     void borrarSeleccion();
-    // A whole new text, with `cambiados` "?" counted so far.
-    void ponerTexto(std::string texto, int cambiados);
-    void agregarAlFinal(std::string bytes);
-    void ponerCodificacion(TCodificacion codigo);
-    void deshacerUno(std::vector<TEdicion>& de, std::vector<TEdicion>& a);
     bool teclaDeEdicion(QKeyEvent* evento);
     bool teclaDeMovimiento(QKeyEvent* evento);
+    void actualizarBarra();
     void mostrarCursor();
     void alSeleccionar();
+    void alAccionDeBarra(int accion);
+    void desplazar(int filas);
     QMimeData* datosDeSeleccion() const;
     // Screen readers hear of edits, of a new text and of the caret
     // (MemoAccesible.cpp).
-    void avisarEdicion(std::size_t desde, std::string_view quitado, std::string_view puesto);
+    void avisarEdicion(const core::TCambio& cambio);
     void avisarAccesibilidad();
     void avisarCursorAccesible();
     static bool sonArchivos(const QMimeData* datos);
 
-    mutable TTextoEnBytes texto_;
-    TCodificacion codigo_ = TCodificacion::Ansi;
-    // A Windows-1252 memo that holds nothing beyond ASCII may still turn
-    // UTF-8 to take a character it has no byte for.
-    bool soloAscii_ = true;
-    int cambiados_ = 0;
-    bool soloLectura_ = false;
+    core::TDocumento documento_;
+    TVistaDeMemo vista_;
+    TCodificacion codigoAvisado_ = TCodificacion::Ansi;
 
-    std::size_t cursor_ = 0;
-    std::size_t ancla_ = 0;
-    qreal columna_ = -1;     // where up and down keep the caret
-    std::size_t arriba_ = 0; // where the top row starts
-    std::vector<TEdicion> deshacer_;
-    std::vector<TEdicion> rehacer_;
-
-    QString preedicion_;
+    qreal columna_ = -1; // where up and down keep the caret
     bool cursorVisible_ = false;
     QBasicTimer parpadeo_;
     QBasicTimer desplazamiento_; // while a drag of the mouse selects past an edge
@@ -280,8 +223,6 @@ private:
     std::optional<std::size_t> soltarEn_;
     bool movidoDentro_ = false; // a drag of the selection dropped in this memo
     int ruedaResto_ = 0;        // wheel turns short of a row
-
-    mutable std::unordered_map<std::size_t, std::unique_ptr<TTrozo>> trozos_;
 };
 
 } // namespace tarvex::plataforma

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 
+#include <algorithm>
+
 namespace tarvex::plataforma {
 namespace {
 
@@ -48,46 +50,19 @@ QAccessible::State TMemoAccesible::state() const {
 
 QString TMemoAccesible::text(QAccessible::Text cual) const {
     if (cual == QAccessible::Value) {
-        return comoTexto(memo().Text(), memo().codificacion());
+        return memo().textoEntre(0, memo().documento().size());
     }
     return QAccessibleWidget::text(cual);
 }
 
-// Windows-1252 shows a character per byte, less one for each CR LF; UTF-8
-// has to be counted.
+// Through the document's index of characters, which answers at once at
+// any size.
 int TMemoAccesible::caracterDe(const TMemo& memo, std::size_t byte) {
-    byte = std::min(byte, memo.texto_.size());
-    if (memo.codificacion() == TCodificacion::Ansi) {
-        return static_cast<int>(byte - memo.texto_.LineaDe(byte));
-    }
-    return static_cast<int>(comoTexto(memo.Text().substr(0, byte), TCodificacion::Utf8).size());
+    return static_cast<int>(memo.documento().unidadesHasta(byte));
 }
 
 std::size_t TMemoAccesible::byteDe(const TMemo& memo, int caracter) {
-    const auto buscado = static_cast<std::size_t>(std::max(0, caracter));
-    const TTextoEnBytes& t = memo.texto_;
-    if (memo.codificacion() == TCodificacion::Ansi) {
-        // The last line whose start, less the breaks before it, is at or
-        // before the character.
-        std::size_t bajo = 0;
-        std::size_t alto = t.Lineas() - 1;
-        while (bajo < alto) {
-            const std::size_t medio = (bajo + alto + 1) / 2;
-            if (t.InicioDeLinea(medio) - medio <= buscado) {
-                bajo = medio;
-            } else {
-                alto = medio - 1;
-            }
-        }
-        return std::min(buscado + bajo, t.FinDeLinea(bajo));
-    }
-    std::size_t byte = 0;
-    for (std::size_t caracteres = 0; caracteres < buscado && byte < t.size();) {
-        const std::size_t siguiente = memo.caracterSiguiente(byte);
-        caracteres += siguiente - byte == 4 ? 2 : 1;
-        byte = siguiente;
-    }
-    return byte;
+    return memo.documento().byteDeUnidad(static_cast<std::size_t>(std::max(0, caracter)));
 }
 
 void TMemoAccesible::selection(int i, int* inicio, int* fin) const {
@@ -114,8 +89,7 @@ void TMemoAccesible::removeSelection(int i) {
 
 void TMemoAccesible::setSelection(int i, int inicio, int fin) {
     if (i == 0) {
-        memo().ponerCursor(byteDe(memo(), inicio));
-        memo().ponerCursor(byteDe(memo(), fin), true);
+        memo().seleccionar(byteDe(memo(), inicio), byteDe(memo(), fin));
     }
 }
 
@@ -130,12 +104,11 @@ void TMemoAccesible::setCursorPosition(int posicion) {
 QString TMemoAccesible::text(int inicio, int fin) const {
     const std::size_t desde = byteDe(memo(), inicio);
     const std::size_t hasta = byteDe(memo(), fin);
-    return comoTexto(memo().Text().substr(desde, hasta > desde ? hasta - desde : 0),
-                     memo().codificacion());
+    return memo().textoEntre(desde, std::max(desde, hasta));
 }
 
 int TMemoAccesible::characterCount() const {
-    return caracterDe(memo(), memo().Text().size());
+    return caracterDe(memo(), memo().documento().size());
 }
 
 QRect TMemoAccesible::characterRect(int posicion) const {
@@ -158,14 +131,14 @@ QString TMemoAccesible::attributes(int posicion, int* inicio, int* fin) const {
     return QString();
 }
 
-void TMemo::avisarEdicion(std::size_t desde, std::string_view quitado, std::string_view puesto) {
-    const int donde = TMemoAccesible::caracterDe(*this, desde);
-    if (!quitado.empty()) {
-        QAccessibleTextRemoveEvent quitar(this, donde, comoTexto(quitado, codificacion()));
+void TMemo::avisarEdicion(const core::TCambio& cambio) {
+    const int donde = TMemoAccesible::caracterDe(*this, cambio.desde);
+    if (!cambio.quitado.empty()) {
+        QAccessibleTextRemoveEvent quitar(this, donde, comoTexto(cambio.quitado, codificacion()));
         QAccessible::updateAccessibility(&quitar);
     }
-    if (!puesto.empty()) {
-        QAccessibleTextInsertEvent poner(this, donde, comoTexto(puesto, codificacion()));
+    if (!cambio.puesto.empty()) {
+        QAccessibleTextInsertEvent poner(this, donde, comoTexto(cambio.puesto, codificacion()));
         QAccessible::updateAccessibility(&poner);
     }
 }
@@ -179,9 +152,14 @@ void TMemo::avisarAccesibilidad() {
     }
 }
 
+// The caret, and the selection with it, which a reader announces.
 void TMemo::avisarCursorAccesible() {
-    QAccessibleTextCursorEvent movido(this, TMemoAccesible::caracterDe(*this, cursor_));
+    QAccessibleTextCursorEvent movido(this, TMemoAccesible::caracterDe(*this, posicionDelCursor()));
     QAccessible::updateAccessibility(&movido);
+    const int desde = TMemoAccesible::caracterDe(*this, inicioDeSeleccion());
+    const int hasta = haySeleccion() ? TMemoAccesible::caracterDe(*this, finDeSeleccion()) : desde;
+    QAccessibleTextSelectionEvent seleccion(this, desde, hasta);
+    QAccessible::updateAccessibility(&seleccion);
 }
 
 } // namespace tarvex::plataforma

@@ -167,8 +167,8 @@ void TMemo::keyPressEvent(QKeyEvent* evento) {
     }
     const bool conCtrl = evento->modifiers().testFlag(Qt::ControlModifier) ||
                          evento->modifiers().testFlag(Qt::AltModifier);
-    if (!conCtrl && esImprimible(evento->text()) && !soloLectura_) {
-        insertarDelUsuario(evento->text(), true);
+    if (!conCtrl && esImprimible(evento->text()) && !isReadOnly()) {
+        escribir(evento->text(), true);
         evento->accept();
         return;
     }
@@ -189,56 +189,51 @@ bool TMemo::teclaDeMovimiento(QKeyEvent* evento) {
     if (!vertical) {
         columna_ = -1;
     }
-    std::size_t destino = cursor_;
+    const core::TDocumento& d = documento_;
+    const std::size_t cursor = d.cursor();
+    std::size_t destino = cursor;
     switch (cual->movimiento) {
     case TMovimiento::CaracterSiguiente:
         destino =
-            haySeleccion() && !cual->selecciona ? finDeSeleccion() : caracterSiguiente(cursor_);
+            haySeleccion() && !cual->selecciona ? finDeSeleccion() : d.caracterSiguiente(cursor);
         break;
     case TMovimiento::CaracterAnterior:
         destino =
-            haySeleccion() && !cual->selecciona ? inicioDeSeleccion() : caracterAnterior(cursor_);
+            haySeleccion() && !cual->selecciona ? inicioDeSeleccion() : d.caracterAnterior(cursor);
         break;
     case TMovimiento::PalabraSiguiente:
-        destino = palabraSiguiente(cursor_);
+        destino = d.palabraSiguiente(cursor);
         break;
     case TMovimiento::PalabraAnterior:
-        destino = palabraAnterior(cursor_);
+        destino = d.palabraAnterior(cursor);
         break;
     case TMovimiento::FilaSiguiente:
-        destino = enFila(cursor_, 1);
+        destino = vista_.enFila(cursor, 1, columna_);
         break;
     case TMovimiento::FilaAnterior:
-        destino = enFila(cursor_, -1);
+        destino = vista_.enFila(cursor, -1, columna_);
         break;
     case TMovimiento::PaginaSiguiente:
     case TMovimiento::PaginaAnterior: {
-        const int filas =
-            cual->movimiento == TMovimiento::PaginaSiguiente ? filasDePagina() : -filasDePagina();
-        destino = enFila(cursor_, filas);
+        const int filas = cual->movimiento == TMovimiento::PaginaSiguiente
+                              ? vista_.filasDePagina()
+                              : -vista_.filasDePagina();
+        destino = vista_.enFila(cursor, filas, columna_);
         // The page turns with the caret, which keeps its place on screen.
         desplazar(filas);
         break;
     }
     case TMovimiento::InicioDeFila:
-        destino = inicioDeFila(filaDe(cursor_));
+        destino = vista_.inicioDeFila(vista_.filaDe(cursor));
         break;
-    case TMovimiento::FinDeFila: {
-        // The end of a wrapped row is before the blank it wraps at, which
-        // the next row starts after; the end of a line's last row is the
-        // line's end.
-        const TFila fila = filaDe(cursor_);
-        const auto siguiente = filaSiguiente(fila);
-        destino = siguiente && siguiente->sitio.linea == fila.sitio.linea
-                      ? caracterAnterior(inicioDeFila(*siguiente))
-                      : texto_.FinDeLinea(fila.sitio.linea);
+    case TMovimiento::FinDeFila:
+        destino = vista_.finDeFila(vista_.filaDe(cursor));
         break;
-    }
     case TMovimiento::Inicio:
         destino = 0;
         break;
     case TMovimiento::Fin:
-        destino = texto_.size();
+        destino = d.size();
         break;
     }
     ponerCursor(destino, cual->selecciona);
@@ -254,9 +249,11 @@ bool TMemo::teclaDeEdicion(QKeyEvent* evento) {
         return false;
     }
     // Deleting with nothing selected takes what the key reaches.
+    const core::TDocumento& d = documento_;
+    const std::size_t cursor = d.cursor();
     const auto borrarHasta = [this](std::size_t hasta) {
         if (!haySeleccion()) {
-            cursor_ = hasta;
+            documento_.ponerCursor(hasta, true);
         }
         borrarSeleccion();
     };
@@ -280,49 +277,48 @@ bool TMemo::teclaDeEdicion(QKeyEvent* evento) {
         redo();
         break;
     case TEdicionDeTecla::Salto:
-        insertarDelUsuario(u"\r\n", true);
+        escribir(u"\r\n", true);
         break;
     case TEdicionDeTecla::Borrar:
-        borrarHasta(caracterSiguiente(cursor_));
+        borrarHasta(d.caracterSiguiente(cursor));
         break;
     case TEdicionDeTecla::BorrarPalabra:
-        borrarHasta(palabraSiguiente(cursor_));
+        borrarHasta(d.palabraSiguiente(cursor));
         break;
     case TEdicionDeTecla::Retroceso:
-        borrarHasta(caracterAnterior(cursor_));
+        borrarHasta(d.caracterAnterior(cursor));
         break;
     case TEdicionDeTecla::RetrocesoDePalabra:
-        borrarHasta(palabraAnterior(cursor_));
+        borrarHasta(d.palabraAnterior(cursor));
         break;
     }
     return true;
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent* evento) {
-    if (soloLectura_) {
+    if (isReadOnly()) {
         evento->ignore();
         return;
     }
+    const core::TDocumento& d = documento_;
     if (evento->replacementLength() > 0 && !haySeleccion()) {
         // Replacing characters around the caret, as a composing input
         // method may ask; the count is of characters, the same in bytes
         // for ASCII, which such replacements are in practice.
-        std::size_t desde = cursor_;
+        std::size_t desde = d.cursor();
         for (int i = 0; i > evento->replacementStart(); --i) {
-            desde = caracterAnterior(desde);
+            desde = d.caracterAnterior(desde);
         }
         std::size_t hasta = desde;
         for (int i = 0; i < evento->replacementLength(); ++i) {
-            hasta = caracterSiguiente(hasta);
+            hasta = d.caracterSiguiente(hasta);
         }
-        ancla_ = desde;
-        cursor_ = hasta;
+        documento_.seleccionar(desde, hasta);
     }
     if (!evento->commitString().isEmpty() || evento->replacementLength() > 0) {
-        insertarDelUsuario(evento->commitString(), true);
+        escribir(evento->commitString(), true);
     }
-    preedicion_ = evento->preeditString();
-    olvidarDisposicion();
+    vista_.ponerPreedicion(evento->preeditString());
     viewport()->update();
     evento->accept();
 }
@@ -330,9 +326,9 @@ void TMemo::inputMethodEvent(QInputMethodEvent* evento) {
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery consulta) const {
     switch (consulta) {
     case Qt::ImEnabled:
-        return !soloLectura_;
+        return !isReadOnly();
     case Qt::ImCursorRectangle:
-        return rectanguloEn(cursor_);
+        return rectanguloEn(documento_.cursor());
     case Qt::ImFont:
         return font();
     case Qt::ImHints:
@@ -343,12 +339,12 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery consulta) const {
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: {
         // The caret's line around it, no more than a piece of a long one.
-        const TTrozo& t = trozo(sitioDe(cursor_));
+        const std::size_t cursor = documento_.cursor();
         if (consulta == Qt::ImSurroundingText) {
-            return t.muestra.texto;
+            return vista_.textoAlrededor(cursor);
         }
-        const std::size_t p = consulta == Qt::ImCursorPosition ? cursor_ : ancla_;
-        return indiceEn(t, std::clamp(p, t.inicio, t.fin));
+        return vista_.indiceAlrededor(
+            cursor, consulta == Qt::ImCursorPosition ? cursor : documento_.ancla());
     }
     default:
         return QAbstractScrollArea::inputMethodQuery(consulta);
@@ -375,12 +371,13 @@ void TMemo::focusOutEvent(QFocusEvent* evento) {
 void TMemo::timerEvent(QTimerEvent* evento) {
     if (evento->timerId() == parpadeo_.timerId()) {
         cursorVisible_ = !cursorVisible_;
-        viewport()->update(rectanguloEn(cursor_).adjusted(-1, 0, 1, 0));
+        viewport()->update(rectanguloEn(documento_.cursor()).adjusted(-1, 0, 1, 0));
     } else if (evento->timerId() == desplazamiento_.timerId()) {
         const bool arriba = raton_.y() < 0;
         desplazar(arriba ? -1 : 1);
         const QPoint dentro(raton_.x(), arriba ? 0 : viewport()->height() - 1);
-        ponerCursor(arriba ? posicionEn(dentro) : caracterSiguiente(posicionEn(dentro)), true);
+        ponerCursor(arriba ? posicionEn(dentro) : documento_.caracterSiguiente(posicionEn(dentro)),
+                    true);
     } else {
         QAbstractScrollArea::timerEvent(evento);
     }
@@ -391,9 +388,14 @@ void TMemo::mousePressEvent(QMouseEvent* evento) {
     columna_ = -1;
     if (evento->button() == Qt::MiddleButton) {
         QClipboard* portapapeles = QApplication::clipboard();
-        if (portapapeles->supportsSelection() && !soloLectura_) {
+        if (portapapeles->supportsSelection() && !isReadOnly()) {
+            // Read before the caret moves, which ends a selection of this
+            // memo's own.
+            const QString primaria = portapapeles->text(QClipboard::Selection);
             ponerCursor(donde);
-            insertarDelUsuario(portapapeles->text(QClipboard::Selection));
+            if (!primaria.isEmpty()) {
+                escribir(primaria);
+            }
         }
         return;
     }
@@ -422,10 +424,10 @@ void TMemo::mouseMoveEvent(QMouseEvent* evento) {
         arrastrar->setMimeData(datosDeSeleccion());
         movidoDentro_ = false;
         const Qt::DropAction hecho = arrastrar->exec(
-            soloLectura_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+            isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         // Moved to another control: the text leaves this one.
         if (hecho == Qt::MoveAction && !movidoDentro_) {
-            editar(desde, hasta, std::string());
+            this->hecho(documento_.borrar(desde, hasta));
         }
         return;
     }
@@ -459,9 +461,8 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* evento) {
     if (evento->button() != Qt::LeftButton) {
         return;
     }
-    const auto [inicio, fin] = palabraEn(posicionEn(evento->position().toPoint()));
-    ancla_ = inicio;
-    ponerCursor(fin, true);
+    const auto [inicio, fin] = documento_.palabraEn(posicionEn(evento->position().toPoint()));
+    seleccionar(inicio, fin);
     alSeleccionar();
 }
 
@@ -489,7 +490,7 @@ bool TMemo::sonArchivos(const QMimeData* datos) {
 // A dragged file is left to the window, which opens it; dragged text goes
 // in as text where it is dropped.
 void TMemo::dragEnterEvent(QDragEnterEvent* evento) {
-    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+    if (isReadOnly() || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
         evento->ignore();
         return;
     }
@@ -497,7 +498,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent* evento) {
 }
 
 void TMemo::dragMoveEvent(QDragMoveEvent* evento) {
-    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+    if (isReadOnly() || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
         evento->ignore();
         return;
     }
@@ -513,32 +514,21 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent* /*evento*/) {
 
 void TMemo::dropEvent(QDropEvent* evento) {
     soltarEn_.reset();
-    if (soloLectura_ || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
+    if (isReadOnly() || sonArchivos(evento->mimeData()) || !evento->mimeData()->hasText()) {
         evento->ignore();
         return;
     }
-    std::size_t donde = posicionEn(evento->position().toPoint());
+    const std::size_t donde = posicionEn(evento->position().toPoint());
     if (evento->source() == this && evento->dropAction() == Qt::MoveAction && haySeleccion()) {
-        // Within the memo the bytes themselves move, whatever they show.
-        const std::size_t desde = inicioDeSeleccion();
-        const std::size_t hasta = finDeSeleccion();
+        // Within the memo the bytes themselves move, whatever they show, in
+        // one step that one undo takes back.
         evento->acceptProposedAction();
         movidoDentro_ = true;
-        if (donde >= desde && donde <= hasta) {
-            return;
-        }
-        std::string bytes = texto_.Extraer(desde, hasta - desde);
-        editar(desde, hasta, std::string());
-        if (donde > hasta) {
-            donde -= hasta - desde;
-        }
-        editar(donde, donde, bytes);
-        ancla_ = donde;
-        ponerCursor(donde + bytes.size(), true);
+        hecho(documento_.mover(inicioDeSeleccion(), finDeSeleccion(), donde));
         return;
     }
     ponerCursor(donde);
-    insertarDelUsuario(evento->mimeData()->text());
+    insertarDatos(evento->mimeData());
     evento->acceptProposedAction();
 }
 

@@ -1,26 +1,23 @@
-// How a memo lays out and paints the rows on screen, and scrolls over its
-// text: the scroll bar counts bytes, so that a line of megabytes scrolls as
-// smoothly as a million short ones, and only the pieces on screen are ever
-// laid out.
-#include "Memo.h"
+#include "MemoVista.h"
 
+#include "Ansi.h"
 #include "Letras.h"
+#include "Utf8.h"
 
-#include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QScrollBar>
-#include <QStyleHints>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvex::plataforma {
 namespace {
 
-// The longest piece laid out at once, and how far back from its end a
-// blank is looked for to end it on.
-constexpr std::size_t kTrozo = 4096;
-constexpr std::size_t kBuscarBlanco = 256;
+// A line longer than this is wrapped by the view itself and laid out in
+// pieces of kFilasPorTrozo rows; a shorter one is laid out whole.
+constexpr std::size_t kLineaLarga = 4096;
+constexpr std::size_t kFilasPorTrozo = 32;
 constexpr int kMargen = 4;
 // Laid-out pieces kept for painting again; a screen needs some dozens.
 constexpr std::size_t kTrozosGuardados = 512;
@@ -46,50 +43,246 @@ QList<QTextLayout::FormatRange> simbolos(const QString& texto, const QFont& letr
     return rangos;
 }
 
+qreal distanciaDeTab(const QFont& letra) {
+    return 8 * QFontMetricsF(letra).horizontalAdvance(QLatin1Char(' '));
+}
+
 } // namespace
 
-std::size_t TMemo::limite(std::size_t linea, std::size_t k) const {
-    const std::size_t inicio = texto_.InicioDeLinea(linea);
-    const std::size_t fin = texto_.FinDeLinea(linea);
-    if (k == 0 || fin - inicio <= k * kTrozo) {
-        return k == 0 ? inicio : fin;
+TVistaDeMemo::TVistaDeMemo(core::TDocumento& documento)
+    : documento_(documento), arriba_(documento.nuevaMarca(0)) {}
+
+void TVistaDeMemo::ponerLetra(const QFont& letra) {
+    // The rows are measured character by character, as they are drawn.
+    letra_ = letra;
+    letra_.setKerning(false);
+    avances_.clear();
+    avancesListos_ = false;
+    olvidar();
+}
+
+void TVistaDeMemo::ponerTamano(QSize tamano) {
+    if (tamano.width() != tamano_.width()) {
+        olvidar();
     }
-    const std::size_t corte = inicio + k * kTrozo;
-    std::size_t p = corte;
-    while (p > corte - kBuscarBlanco && texto_[p - 1] != ' ') {
-        --p;
+    tamano_ = tamano;
+}
+
+void TVistaDeMemo::ponerPreedicion(const QString& texto) {
+    if (texto == preedicion_) {
+        return;
     }
-    if (p == corte - kBuscarBlanco) {
-        p = corte;
-    }
-    if (codigo_ == TCodificacion::Utf8) {
-        for (int i = 0; i < 3 && esSeguida(texto_[p]); ++i) {
-            --p;
+    preedicion_ = texto;
+    trozos_.erase(sitioDe(documento_.cursor()));
+}
+
+void TVistaDeMemo::olvidar() {
+    trozos_.clear();
+    largas_.clear();
+}
+
+// Only the lines an edit touched are laid out again; those after them
+// move by the breaks it added or took.
+void TVistaDeMemo::alCambiar(const core::TCambio& cambio) {
+    const std::size_t ultima = cambio.linea + cambio.saltosQuitados;
+    const auto corrida = [&](std::size_t linea) {
+        return linea + cambio.saltosPuestos - cambio.saltosQuitados;
+    };
+    std::unordered_map<TSitio, std::unique_ptr<TTrozo>, THash> trozos;
+    for (auto& [sitio, t] : trozos_) {
+        if (sitio.linea < cambio.linea) {
+            trozos.emplace(sitio, std::move(t));
+        } else if (sitio.linea > ultima) {
+            const std::ptrdiff_t corrimiento = static_cast<std::ptrdiff_t>(cambio.puesto.size()) -
+                                               static_cast<std::ptrdiff_t>(cambio.quitado.size());
+            t->inicio =
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(t->inicio) + corrimiento);
+            t->fin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(t->fin) + corrimiento);
+            trozos.emplace(TSitio{corrida(sitio.linea), sitio.trozo}, std::move(t));
         }
     }
-    return p;
+    trozos_ = std::move(trozos);
+
+    std::unordered_map<std::size_t, TFilasLargas> largas;
+    for (auto& [linea, filas] : largas_) {
+        if (linea < cambio.linea) {
+            largas.emplace(linea, std::move(filas));
+        } else if (linea > ultima) {
+            largas.emplace(corrida(linea), std::move(filas));
+        } else if (cambio.saltosQuitados == 0 && cambio.saltosPuestos == 0 && esLarga(linea)) {
+            // Within one long line: wrapped again from the row before the
+            // edit until its rows meet the old ones.
+            const std::size_t inicio = documento_.texto().InicioDeLinea(linea);
+            const auto relativa = static_cast<std::uint32_t>(cambio.desde - inicio);
+            const auto fila = static_cast<std::size_t>(
+                std::upper_bound(filas.begin(), filas.end(), relativa) - filas.begin());
+            const std::size_t desde = fila >= 2 ? filas[fila - 2] : 0;
+            const std::ptrdiff_t corrimiento = static_cast<std::ptrdiff_t>(cambio.puesto.size()) -
+                                               static_cast<std::ptrdiff_t>(cambio.quitado.size());
+            largas.emplace(linea,
+                           envolver(linea, desde, &filas,
+                                    cambio.desde - inicio + cambio.puesto.size(), corrimiento));
+        }
+    }
+    largas_ = std::move(largas);
 }
 
-std::size_t TMemo::trozosDe(std::size_t linea) const {
-    const std::size_t largo = texto_.FinDeLinea(linea) - texto_.InicioDeLinea(linea);
-    return std::max<std::size_t>(1, (largo + kTrozo - 1) / kTrozo);
+qreal TVistaDeMemo::avance(char32_t punto) const {
+    const auto guardado = avances_.find(punto);
+    if (guardado != avances_.end()) {
+        return guardado->second;
+    }
+    QString texto;
+    if (punto < 0x20) {
+        texto = QChar(static_cast<char16_t>(0x2400 + punto));
+    } else {
+        texto = QString::fromUcs4(&punto, 1);
+    }
+    const QFont letra = punto < 0x20 ? letraDeSimbolos(letra_) : letra_;
+    const qreal ancho = QFontMetricsF(letra).horizontalAdvance(texto);
+    avances_.emplace(punto, ancho);
+    return ancho;
 }
 
-TMemo::TSitio TMemo::sitioDe(std::size_t posicion) const {
+bool TVistaDeMemo::esLarga(std::size_t linea) const {
+    const core::TTextoEnBytes& t = documento_.texto();
+    return t.FinDeLinea(linea) - t.InicioDeLinea(linea) > kLineaLarga;
+}
+
+// A long line wrapped as a text box wraps it: after the last blank that
+// fits, or anywhere in a word longer than a row; blanks at a row's end may
+// hang past it. From row start `desde` on; when `viejas` are given, it
+// stops where a row starts where an old one did, shifted by the edit, and
+// takes the old rows from there.
+TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t desde,
+                                                  const TFilasLargas* viejas,
+                                                  std::size_t hastaEdicion,
+                                                  std::ptrdiff_t corrimiento) const {
+    const core::TTextoEnBytes& t = documento_.texto();
+    const std::size_t inicio = t.InicioDeLinea(linea);
+    const std::string bytes = t.Extraer(inicio, t.FinDeLinea(linea) - inicio);
+    const bool utf8 = documento_.codificacion() == core::TCodificacion::Utf8;
+    const qreal ancho = anchoDeFila();
+    const qreal tab = distanciaDeTab(letra_);
+    const std::array<char16_t, 256>& ansi = tablaAnsi();
+    if (!avancesListos_) {
+        for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
+            avancesDeBytes_[b] = avance(ansi[b]);
+        }
+        avancesListos_ = true;
+    }
+
+    TFilasLargas filas;
+    if (viejas != nullptr) {
+        const auto hasta =
+            std::upper_bound(viejas->begin(), viejas->end(), static_cast<std::uint32_t>(desde));
+        filas.assign(viejas->begin(), hasta);
+    }
+    if (filas.empty() || filas.back() != desde) {
+        filas.push_back(static_cast<std::uint32_t>(desde));
+    }
+    // The old rows after the edit, for meeting them again.
+    auto vieja = viejas != nullptr ? viejas->begin() : TFilasLargas::const_iterator();
+    const auto empalmar = [&](std::size_t fila) {
+        if (viejas == nullptr || fila <= hastaEdicion) {
+            return false;
+        }
+        const auto buscada = static_cast<std::ptrdiff_t>(fila) - corrimiento;
+        while (vieja != viejas->end() && static_cast<std::ptrdiff_t>(*vieja) < buscada) {
+            ++vieja;
+        }
+        if (vieja == viejas->end() || static_cast<std::ptrdiff_t>(*vieja) != buscada) {
+            return false;
+        }
+        for (auto v = vieja + 1; v != viejas->end(); ++v) {
+            filas.push_back(
+                static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(*v) + corrimiento));
+        }
+        return true;
+    };
+
+    qreal x = 0;
+    std::size_t inicioDeFila = desde;
+    std::size_t corte = std::string::npos; // after the last blank of the row
+    qreal xEnCorte = 0;
+    for (std::size_t i = desde; i < bytes.size();) {
+        std::size_t largo = 1;
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char32_t punto = ansi[b];
+        qreal w = avancesDeBytes_[b];
+        if (utf8 && b >= 0x80) {
+            punto = core::caracterUtf8(std::string_view(bytes).substr(i), largo);
+            w = avance(punto);
+        }
+        if (punto == U' ' || punto == U'\t') {
+            x += punto == U'\t' ? tab - std::fmod(x, tab) : w;
+            i += largo;
+            corte = i;
+            xEnCorte = x;
+            continue;
+        }
+        if (x + w > ancho && i > inicioDeFila) {
+            const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
+            inicioDeFila = enBlanco ? corte : i;
+            x = enBlanco ? x - xEnCorte : 0;
+            corte = std::string::npos;
+            filas.push_back(static_cast<std::uint32_t>(inicioDeFila));
+            if (empalmar(inicioDeFila)) {
+                return filas;
+            }
+        }
+        x += w;
+        i += largo;
+    }
+    return filas;
+}
+
+const TVistaDeMemo::TFilasLargas& TVistaDeMemo::filasLargas(std::size_t linea) const {
+    auto guardadas = largas_.find(linea);
+    if (guardadas == largas_.end()) {
+        guardadas = largas_.emplace(linea, envolver(linea, 0, nullptr, 0, 0)).first;
+    }
+    return guardadas->second;
+}
+
+std::size_t TVistaDeMemo::trozosDe(std::size_t linea) const {
+    if (!esLarga(linea)) {
+        return 1;
+    }
+    return (filasLargas(linea).size() + kFilasPorTrozo - 1) / kFilasPorTrozo;
+}
+
+std::size_t TVistaDeMemo::inicioDeTrozo(std::size_t linea, std::size_t k) const {
+    const core::TTextoEnBytes& t = documento_.texto();
+    if (k == 0) {
+        return t.InicioDeLinea(linea);
+    }
+    const TFilasLargas& filas = filasLargas(linea);
+    if (k * kFilasPorTrozo >= filas.size()) {
+        return t.FinDeLinea(linea);
+    }
+    return t.InicioDeLinea(linea) + filas[k * kFilasPorTrozo];
+}
+
+TVistaDeMemo::TSitio TVistaDeMemo::sitioDe(std::size_t posicion) const {
+    const core::TTextoEnBytes& t = documento_.texto();
     TSitio sitio;
-    sitio.linea = texto_.LineaDe(std::min(posicion, texto_.size()));
-    const std::size_t inicio = texto_.InicioDeLinea(sitio.linea);
-    const std::size_t ultimo = trozosDe(sitio.linea) - 1;
-    sitio.trozo = std::min(ultimo, (posicion - inicio) / kTrozo);
-    if (sitio.trozo < ultimo && posicion >= limite(sitio.linea, sitio.trozo + 1)) {
-        ++sitio.trozo;
+    sitio.linea = t.LineaDe(std::min(posicion, t.size()));
+    if (esLarga(sitio.linea)) {
+        const TFilasLargas& filas = filasLargas(sitio.linea);
+        const auto relativa = static_cast<std::uint32_t>(
+            std::min(posicion, t.FinDeLinea(sitio.linea)) - t.InicioDeLinea(sitio.linea));
+        const auto fila =
+            static_cast<std::size_t>(std::upper_bound(filas.begin(), filas.end(), relativa) -
+                                     filas.begin()) -
+            1;
+        sitio.trozo = fila / kFilasPorTrozo;
     }
     return sitio;
 }
 
-const TMemo::TTrozo& TMemo::trozo(TSitio sitio) const {
-    const std::size_t inicio = limite(sitio.linea, sitio.trozo);
-    auto& guardado = trozos_[inicio];
+const TVistaDeMemo::TTrozo& TVistaDeMemo::trozo(TSitio sitio) const {
+    auto& guardado = trozos_[sitio];
     if (guardado) {
         return *guardado;
     }
@@ -99,43 +292,73 @@ const TMemo::TTrozo& TMemo::trozo(TSitio sitio) const {
     }
     guardado = std::make_unique<TTrozo>();
     TTrozo& t = *guardado;
-    t.inicio = inicio;
-    t.fin = limite(sitio.linea, sitio.trozo + 1);
-    mostrar(texto_.Extraer(t.inicio, t.fin - t.inicio), codigo_, t.muestra);
+    t.inicio = inicioDeTrozo(sitio.linea, sitio.trozo);
+    t.fin = sitio.trozo + 1 < trozosDe(sitio.linea) ? inicioDeTrozo(sitio.linea, sitio.trozo + 1)
+                                                    : documento_.texto().FinDeLinea(sitio.linea);
+    mostrar(documento_.extraer(t.inicio, t.fin), documento_.codificacion(), t.muestra);
     t.disposicion.setText(t.muestra.texto);
-    t.disposicion.setFont(font());
+    t.disposicion.setFont(letra_);
+    const bool larga = esLarga(sitio.linea);
     QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opcion.setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    opcion.setWrapMode(larga ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opcion.setTabStopDistance(distanciaDeTab(letra_));
     t.disposicion.setTextOption(opcion);
-    t.disposicion.setFormats(simbolos(t.muestra.texto, font()));
-    if (!preedicion_.isEmpty() && cursor_ >= t.inicio && cursor_ <= t.fin &&
-        sitioDe(cursor_) == sitio) {
-        t.disposicion.setPreeditArea(indiceEn(t, cursor_), preedicion_);
+    t.disposicion.setFormats(simbolos(t.muestra.texto, letra_));
+    const std::size_t cursor = documento_.cursor();
+    int preeditEn = -1;
+    if (!preedicion_.isEmpty() && cursor >= t.inicio && cursor <= t.fin &&
+        sitioDe(cursor) == sitio) {
+        preeditEn = indiceEn(t, cursor);
+        t.disposicion.setPreeditArea(preeditEn, preedicion_);
     }
     const qreal ancho = anchoDeFila();
     t.disposicion.beginLayout();
-    for (QTextLine fila = t.disposicion.createLine(); fila.isValid();
-         fila = t.disposicion.createLine()) {
-        fila.setLineWidth(ancho);
-        fila.setPosition(QPointF(0, t.alto));
-        t.alto += fila.height();
+    if (larga) {
+        // The rows the line was wrapped into, each exactly as many
+        // characters as it holds.
+        const TFilasLargas& filas = filasLargas(sitio.linea);
+        const std::size_t base = documento_.texto().InicioDeLinea(sitio.linea);
+        const std::size_t primera = sitio.trozo * kFilasPorTrozo;
+        const std::size_t ultima = std::min(filas.size(), primera + kFilasPorTrozo);
+        for (std::size_t f = primera; f < ultima; ++f) {
+            const std::size_t fin = f + 1 < ultima ? base + filas[f + 1] : t.fin;
+            const int desde = indiceEn(t, base + filas[f]);
+            int columnas = indiceEn(t, fin) - desde;
+            if (preeditEn >= desde && (preeditEn < desde + columnas || f + 1 == ultima)) {
+                columnas += static_cast<int>(preedicion_.size());
+            }
+            QTextLine fila = t.disposicion.createLine();
+            if (!fila.isValid()) {
+                break;
+            }
+            fila.setNumColumns(std::max(columnas, 1), ancho);
+            fila.setPosition(QPointF(0, t.alto));
+            t.alto += fila.height();
+        }
+    } else {
+        for (QTextLine fila = t.disposicion.createLine(); fila.isValid();
+             fila = t.disposicion.createLine()) {
+            fila.setLineWidth(ancho);
+            fila.setPosition(QPointF(0, t.alto));
+            t.alto += fila.height();
+        }
     }
     t.disposicion.endLayout();
     return t;
 }
 
-std::optional<TMemo::TSitio> TMemo::sitioSiguiente(TSitio sitio) const {
+std::optional<TVistaDeMemo::TSitio> TVistaDeMemo::sitioSiguiente(TSitio sitio) const {
     if (sitio.trozo + 1 < trozosDe(sitio.linea)) {
         return TSitio{sitio.linea, sitio.trozo + 1};
     }
-    if (sitio.linea + 1 < texto_.Lineas()) {
+    if (sitio.linea + 1 < documento_.texto().Lineas()) {
         return TSitio{sitio.linea + 1, 0};
     }
     return std::nullopt;
 }
 
-std::optional<TMemo::TSitio> TMemo::sitioAnterior(TSitio sitio) const {
+std::optional<TVistaDeMemo::TSitio> TVistaDeMemo::sitioAnterior(TSitio sitio) const {
     if (sitio.trozo > 0) {
         return TSitio{sitio.linea, sitio.trozo - 1};
     }
@@ -145,14 +368,14 @@ std::optional<TMemo::TSitio> TMemo::sitioAnterior(TSitio sitio) const {
     return std::nullopt;
 }
 
-TMemo::TFila TMemo::filaDe(std::size_t posicion) const {
+TVistaDeMemo::TFila TVistaDeMemo::filaDe(std::size_t posicion) const {
     const TSitio sitio = sitioDe(posicion);
     const TTrozo& t = trozo(sitio);
     const QTextLine fila = t.disposicion.lineForTextPosition(indiceEn(t, posicion));
-    return {sitio, fila.isValid() ? fila.lineNumber() : 0};
+    return {sitio, fila.isValid() ? fila.lineNumber() : std::max(0, t.disposicion.lineCount() - 1)};
 }
 
-std::size_t TMemo::inicioDeFila(TFila fila) const {
+std::size_t TVistaDeMemo::inicioDeFila(TFila fila) const {
     const TTrozo& t = trozo(fila.sitio);
     if (fila.fila == 0 || t.disposicion.lineCount() == 0) {
         return t.inicio;
@@ -160,7 +383,14 @@ std::size_t TMemo::inicioDeFila(TFila fila) const {
     return byteEn(t, t.disposicion.lineAt(fila.fila).textStart());
 }
 
-std::optional<TMemo::TFila> TMemo::filaSiguiente(TFila fila) const {
+std::size_t TVistaDeMemo::finDeFila(TFila fila) const {
+    const auto siguiente = filaSiguiente(fila);
+    return siguiente && siguiente->sitio.linea == fila.sitio.linea
+               ? documento_.caracterAnterior(inicioDeFila(*siguiente))
+               : documento_.texto().FinDeLinea(fila.sitio.linea);
+}
+
+std::optional<TVistaDeMemo::TFila> TVistaDeMemo::filaSiguiente(TFila fila) const {
     if (fila.fila + 1 < trozo(fila.sitio).disposicion.lineCount()) {
         return TFila{fila.sitio, fila.fila + 1};
     }
@@ -170,7 +400,7 @@ std::optional<TMemo::TFila> TMemo::filaSiguiente(TFila fila) const {
     return std::nullopt;
 }
 
-std::optional<TMemo::TFila> TMemo::filaAnterior(TFila fila) const {
+std::optional<TVistaDeMemo::TFila> TVistaDeMemo::filaAnterior(TFila fila) const {
     if (fila.fila > 0) {
         return TFila{fila.sitio, fila.fila - 1};
     }
@@ -180,45 +410,7 @@ std::optional<TMemo::TFila> TMemo::filaAnterior(TFila fila) const {
     return std::nullopt;
 }
 
-int TMemo::indiceEn(const TTrozo& t, std::size_t posicion) {
-    const std::size_t relativa = std::min(posicion, t.fin) - std::min(posicion, t.inicio);
-    if (t.muestra.desde.empty()) {
-        return static_cast<int>(relativa);
-    }
-    const auto donde = std::lower_bound(t.muestra.desde.begin(), t.muestra.desde.end(), relativa);
-    return static_cast<int>(donde - t.muestra.desde.begin());
-}
-
-std::size_t TMemo::byteEn(const TTrozo& t, int indice) {
-    const auto i = static_cast<std::size_t>(std::max(0, indice));
-    if (t.muestra.desde.empty()) {
-        return t.inicio + std::min(i, t.fin - t.inicio);
-    }
-    return t.inicio + t.muestra.desde[std::min(i, t.muestra.desde.size() - 1)];
-}
-
-qreal TMemo::anchoDeFila() const {
-    return std::max(1, viewport()->width() - 2 * kMargen);
-}
-
-int TMemo::filasVisibles() const {
-    return std::max(1, (viewport()->height() - kMargen) / fontMetrics().lineSpacing());
-}
-
-void TMemo::olvidarDisposicion() {
-    trozos_.clear();
-}
-
-// The top row becomes the one that holds `posicion`.
-void TMemo::ponerArriba(std::size_t posicion) {
-    arriba_ = inicioDeFila(filaDe(std::min(posicion, texto_.size())));
-    actualizarBarra();
-    viewport()->update();
-}
-
-// The row `filas` rows after `fila` (before it, when negative), stopping
-// at the text's first or last row; `movidas` says how many rows it went.
-TMemo::TFila TMemo::filaA(TFila fila, int filas, int* movidas) const {
+TVistaDeMemo::TFila TVistaDeMemo::filaA(TFila fila, int filas, int* movidas) const {
     int hechas = 0;
     for (; hechas < std::abs(filas); ++hechas) {
         const auto otra = filas > 0 ? filaSiguiente(fila) : filaAnterior(fila);
@@ -233,108 +425,150 @@ TMemo::TFila TMemo::filaA(TFila fila, int filas, int* movidas) const {
     return fila;
 }
 
-// The bar's range ends where the last rows just fill the screen, and its
-// page is the bytes on screen, so that its handle shows how much of the
-// text that is.
-void TMemo::actualizarBarra() {
-    const std::size_t maximo = inicioDeFila(filaA(filaDe(texto_.size()), 1 - filasVisibles()));
-    const std::size_t trasLaPantalla = inicioDeFila(filaA(filaDe(arriba_), filasVisibles()));
-    QScrollBar* barra = verticalScrollBar();
-    const QSignalBlocker sinAvisos(barra);
-    barra->setRange(0, static_cast<int>(maximo));
-    barra->setPageStep(static_cast<int>(std::max<std::size_t>(1, trasLaPantalla - arriba_)));
-    barra->setValue(static_cast<int>(arriba_));
-}
-
-void TMemo::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    // The bar was dragged or clicked: its value is a byte, the top row is
-    // the one holding it.
-    const auto valor = static_cast<std::size_t>(verticalScrollBar()->value());
-    if (valor != arriba_) {
-        arriba_ = inicioDeFila(filaDe(valor));
-        viewport()->update();
+int TVistaDeMemo::indiceEn(const TTrozo& t, std::size_t posicion) {
+    const std::size_t relativa = std::min(posicion, t.fin) - std::min(posicion, t.inicio);
+    if (t.muestra.desde.empty()) {
+        return static_cast<int>(relativa);
     }
+    const auto donde = std::lower_bound(t.muestra.desde.begin(), t.muestra.desde.end(), relativa);
+    return static_cast<int>(donde - t.muestra.desde.begin());
 }
 
-// Scrolls by rows, no further than the bar's end.
-void TMemo::desplazar(int filas) {
-    const std::size_t inicio = inicioDeFila(filaA(filaDe(arriba_), filas));
-    ponerArriba(std::min(inicio, static_cast<std::size_t>(verticalScrollBar()->maximum())));
+std::size_t TVistaDeMemo::byteEn(const TTrozo& t, int indice) {
+    const auto i = static_cast<std::size_t>(std::max(0, indice));
+    if (t.muestra.desde.empty()) {
+        return t.inicio + std::min(i, t.fin - t.inicio);
+    }
+    return t.inicio + t.muestra.desde[std::min(i, t.muestra.desde.size() - 1)];
 }
 
-int TMemo::filasDePagina() const {
+qreal TVistaDeMemo::altoDe(TFila fila) const {
+    const QTextLine linea = trozo(fila.sitio).disposicion.lineAt(fila.fila);
+    return linea.isValid() ? linea.height() : QFontMetricsF(letra_).lineSpacing();
+}
+
+qreal TVistaDeMemo::anchoDeFila() const {
+    return std::max(1, tamano_.width() - 2 * kMargen);
+}
+
+qreal TVistaDeMemo::altoUtil() const {
+    return std::max(1, tamano_.height() - kMargen);
+}
+
+int TVistaDeMemo::filasVisibles() const {
+    return std::max(1, static_cast<int>(altoUtil() / QFontMetricsF(letra_).lineSpacing()));
+}
+
+int TVistaDeMemo::filasDePagina() const {
     return std::max(1, filasVisibles() - 1);
 }
 
-// The bar's arrows and page clicks move by rows, not bytes.
-void TMemo::alAccionDeBarra(int accion) {
-    switch (accion) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        desplazar(1);
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        desplazar(-1);
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        desplazar(filasDePagina());
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        desplazar(-filasDePagina());
-        break;
-    default:
-        return;
-    }
-    // The bar applies its own position when the action ends.
-    verticalScrollBar()->setSliderPosition(static_cast<int>(arriba_));
-}
-
-std::size_t TMemo::enFila(std::size_t desde, int filas) {
+std::size_t TVistaDeMemo::enFila(std::size_t desde, int filas, qreal& columna) const {
     const TFila actual = filaDe(desde);
-    if (columna_ < 0) {
+    if (columna < 0) {
         const TTrozo& t = trozo(actual.sitio);
-        columna_ = t.disposicion.lineAt(actual.fila).cursorToX(indiceEn(t, desde));
+        columna = t.disposicion.lineAt(actual.fila).cursorToX(indiceEn(t, desde));
     }
     int movidas = 0;
     const TFila fila = filaA(actual, filas, &movidas);
     if (movidas < std::abs(filas)) {
-        return filas > 0 ? texto_.size() : 0;
+        return filas > 0 ? documento_.size() : 0;
     }
     const TTrozo& t = trozo(fila.sitio);
-    return byteEn(t, t.disposicion.lineAt(fila.fila).xToCursor(columna_));
+    return byteEn(t, t.disposicion.lineAt(fila.fila).xToCursor(columna));
 }
 
-void TMemo::asegurarVisible() {
-    const TFila fila = filaDe(cursor_);
-    if (inicioDeFila(fila) < arriba_) {
-        ponerArriba(inicioDeFila(fila));
-        return;
+std::size_t TVistaDeMemo::arriba() const {
+    return documento_.marca(arriba_);
+}
+
+void TVistaDeMemo::ponerArriba(std::size_t posicion) {
+    const std::size_t inicio = inicioDeFila(filaDe(std::min(posicion, documento_.size())));
+    documento_.moverMarca(arriba_, std::min(inicio, maximoArriba()));
+}
+
+// The earliest row from which the rest of the text fits wholly in the area.
+std::size_t TVistaDeMemo::maximoArriba() const {
+    TFila fila = filaDe(documento_.size());
+    qreal alto = altoDe(fila);
+    while (const auto anterior = filaAnterior(fila)) {
+        alto += altoDe(*anterior);
+        if (alto > altoUtil()) {
+            break;
+        }
+        fila = *anterior;
     }
-    // Within the screen's rows from the top, it is seen already.
-    TFila f = filaDe(arriba_);
-    for (int i = 1; f != fila; ++i) {
-        const auto siguiente = filaSiguiente(f);
+    return inicioDeFila(fila);
+}
+
+std::size_t TVistaDeMemo::bytesEnPantalla() const {
+    TFila fila = filaDe(arriba());
+    qreal y = 0;
+    while (y < altoUtil()) {
+        y += altoDe(fila);
+        const auto siguiente = filaSiguiente(fila);
         if (!siguiente) {
-            return;
+            return documento_.size() - arriba();
         }
-        if (i == filasVisibles()) {
-            ponerArriba(inicioDeFila(filaA(fila, 1 - filasVisibles())));
-            return;
-        }
-        f = *siguiente;
+        fila = *siguiente;
     }
+    return inicioDeFila(fila) - arriba();
 }
 
-std::size_t TMemo::posicionEn(QPoint punto) const {
-    TFila fila = filaDe(arriba_);
+void TVistaDeMemo::desplazar(int filas) {
+    ponerArriba(inicioDeFila(filaA(filaDe(arriba()), filas)));
+}
+
+bool TVistaDeMemo::asegurarVisible(std::size_t posicion) {
+    const TFila buscada = filaDe(posicion);
+    const std::size_t inicio = inicioDeFila(buscada);
+    const std::size_t antes = arriba();
+    if (inicio < antes) {
+        documento_.moverMarca(arriba_, inicio);
+        return true;
+    }
+    // Seen already when its row ends within the area, counting from the top.
+    TFila fila = filaDe(antes);
+    qreal y = altoDe(fila);
+    while (fila != buscada) {
+        const auto siguiente = filaSiguiente(fila);
+        if (!siguiente) {
+            return false;
+        }
+        fila = *siguiente;
+        y += altoDe(fila);
+        if (y > altoUtil()) {
+            break;
+        }
+    }
+    if (y <= altoUtil()) {
+        return false;
+    }
+    // Otherwise it becomes the last row wholly on screen.
+    fila = buscada;
+    y = altoDe(fila);
+    while (const auto anterior = filaAnterior(fila)) {
+        y += altoDe(*anterior);
+        if (y > altoUtil()) {
+            break;
+        }
+        fila = *anterior;
+    }
+    documento_.moverMarca(arriba_, inicioDeFila(fila));
+    return arriba() != antes;
+}
+
+std::size_t TVistaDeMemo::posicionEn(QPoint punto) const {
+    TFila fila = filaDe(arriba());
     qreal y = kMargen;
     for (;;) {
         const TTrozo& t = trozo(fila.sitio);
         const QTextLine linea = t.disposicion.lineAt(fila.fila);
-        const qreal alto = linea.isValid() ? linea.height() : fontMetrics().lineSpacing();
+        const qreal alto = altoDe(fila);
         const auto siguiente = filaSiguiente(fila);
-        // Below the screen's last row is that row: the rows after it are not
+        // Below the area's last row is that row: the rows after it are not
         // on screen to be pointed at.
-        if (punto.y() < y + alto || !siguiente || y + alto >= viewport()->height()) {
+        if (punto.y() < y + alto || !siguiente || y + alto >= tamano_.height()) {
             return linea.isValid() ? byteEn(t, linea.xToCursor(punto.x() - kMargen)) : t.inicio;
         }
         y += alto;
@@ -342,41 +576,49 @@ std::size_t TMemo::posicionEn(QPoint punto) const {
     }
 }
 
-QRect TMemo::rectanguloEn(std::size_t posicion) const {
-    TFila fila = filaDe(arriba_);
+QRect TVistaDeMemo::rectanguloEn(std::size_t posicion) const {
+    TFila fila = filaDe(arriba());
     const TFila buscada = filaDe(posicion);
     qreal y = kMargen;
-    for (int i = 0; i <= filasVisibles(); ++i) {
+    for (int i = 0; i <= filasVisibles() + 1; ++i) {
         const TTrozo& t = trozo(fila.sitio);
         const QTextLine linea = t.disposicion.lineAt(fila.fila);
         if (fila == buscada && linea.isValid()) {
             const qreal x = linea.cursorToX(indiceEn(t, posicion));
             return QRect(qRound(x) + kMargen, qRound(y), 1, qRound(linea.height()));
         }
-        y += linea.isValid() ? linea.height() : fontMetrics().lineSpacing();
+        y += altoDe(fila);
         const auto siguiente = filaSiguiente(fila);
         if (!siguiente) {
             break;
         }
         fila = *siguiente;
     }
-    return QRect(kMargen, kMargen, 1, fontMetrics().height());
+    return QRect(kMargen, kMargen, 1, QFontMetricsF(letra_).height());
 }
 
-void TMemo::paintEvent(QPaintEvent* /*evento*/) {
-    QPainter pintor(viewport());
-    const QPalette colores = palette();
+QString TVistaDeMemo::textoAlrededor(std::size_t posicion) const {
+    return trozo(sitioDe(posicion)).muestra.texto;
+}
+
+int TVistaDeMemo::indiceAlrededor(std::size_t posicion, std::size_t en) const {
+    const TTrozo& t = trozo(sitioDe(posicion));
+    return indiceEn(t, std::clamp(en, t.inicio, t.fin));
+}
+
+void TVistaDeMemo::pintar(QPainter& pintor, const QPalette& colores, bool conCursor,
+                          std::optional<std::size_t> soltarEn) const {
     pintor.setPen(colores.color(QPalette::Text));
-    const TFila primera = filaDe(arriba_);
+    const TFila primera = filaDe(arriba());
     TSitio sitio = primera.sitio;
     qreal y = kMargen;
     int desdeFila = primera.fila;
-    const qreal bajo = viewport()->height();
-    const std::size_t selDesde = inicioDeSeleccion();
-    const std::size_t selHasta = finDeSeleccion();
-    const bool conCursor = hasFocus() && cursorVisible_;
-    const TSitio sitioDelCursor = sitioDe(cursor_);
-    const TSitio sitioDeSoltar = soltarEn_ ? sitioDe(*soltarEn_) : TSitio{};
+    const qreal bajo = tamano_.height();
+    const std::size_t selDesde = documento_.inicioDeSeleccion();
+    const std::size_t selHasta = documento_.finDeSeleccion();
+    const std::size_t cursor = documento_.cursor();
+    const TSitio sitioDelCursor = sitioDe(cursor);
+    const TSitio sitioDeSoltar = soltarEn ? sitioDe(*soltarEn) : TSitio{};
     while (y < bajo) {
         const TTrozo& t = trozo(sitio);
         const qreal arribaDelTrozo = desdeFila > 0 && desdeFila < t.disposicion.lineCount()
@@ -392,12 +634,12 @@ void TMemo::paintEvent(QPaintEvent* /*evento*/) {
             marca.format.setForeground(colores.brush(QPalette::HighlightedText));
             marcas.push_back(marca);
         }
-        t.disposicion.draw(&pintor, origen, marcas, QRectF(0, 0, viewport()->width(), bajo));
+        t.disposicion.draw(&pintor, origen, marcas, QRectF(0, 0, tamano_.width(), bajo));
         if (conCursor && sitio == sitioDelCursor) {
-            t.disposicion.drawCursor(&pintor, origen, indiceEn(t, cursor_) + preedicion_.size(), 1);
+            t.disposicion.drawCursor(&pintor, origen, indiceEn(t, cursor) + preedicion_.size(), 1);
         }
-        if (soltarEn_ && sitio == sitioDeSoltar) {
-            t.disposicion.drawCursor(&pintor, origen, indiceEn(t, *soltarEn_), 2);
+        if (soltarEn && sitio == sitioDeSoltar) {
+            t.disposicion.drawCursor(&pintor, origen, indiceEn(t, *soltarEn), 2);
         }
         y += t.alto - arribaDelTrozo;
         const auto siguiente = sitioSiguiente(sitio);
@@ -406,21 +648,6 @@ void TMemo::paintEvent(QPaintEvent* /*evento*/) {
         }
         sitio = *siguiente;
         desdeFila = 0;
-    }
-}
-
-void TMemo::resizeEvent(QResizeEvent* evento) {
-    QAbstractScrollArea::resizeEvent(evento);
-    olvidarDisposicion();
-    ponerArriba(arriba_);
-}
-
-// A new face or size lays every row out again.
-void TMemo::changeEvent(QEvent* evento) {
-    QAbstractScrollArea::changeEvent(evento);
-    if (evento->type() == QEvent::FontChange) {
-        olvidarDisposicion();
-        ponerArriba(arriba_);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Memo.h"
 #include "Ansi.h"
 #include "Edit.h"
+#include "Utf8.h"
 #include "Ventanas.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ TEST(CodePage, BytesAreUtf8ExactlyWhenTheyComeBackFromDecoding) {
             b = static_cast<char>(piezas[azar() % std::size(piezas)]);
         }
         const QString decodificado = QString::fromUtf8(bytes.data(), std::ssize(bytes));
-        EXPECT_EQ(plataforma::esUtf8(bytes), decodificado.toUtf8().toStdString() == bytes)
+        EXPECT_EQ(core::esUtf8(bytes), decodificado.toUtf8().toStdString() == bytes)
             << testing::PrintToString(bytes);
     }
 }

@@ -1,0 +1,145 @@
+// How a memo's document looks: its lines wrapped at the memo's width into
+// rows, laid out and painted only where they are on screen, and the first
+// row on screen. A long line is laid out in pieces of whole rows, which it
+// is wrapped into as one text, so that no row breaks where a piece ends.
+// The view keeps what it laid out per line, and an edit drops only the
+// lines it touched. It knows no widget: the memo tells it its size, face
+// and what is being composed, and asks it where things are.
+#pragma once
+
+#include "Documento.h"
+#include "Muestra.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+namespace tarvex::plataforma {
+
+class TVistaDeMemo {
+public:
+    explicit TVistaDeMemo(core::TDocumento& documento);
+
+    // A piece of a line laid out on its own, and a row of it.
+    struct TSitio {
+        std::size_t linea = 0;
+        std::size_t trozo = 0;
+        bool operator==(const TSitio&) const = default;
+    };
+    struct TFila {
+        TSitio sitio;
+        int fila = 0;
+        bool operator==(const TFila&) const = default;
+    };
+
+    void ponerLetra(const QFont& letra);
+    // The size of the area the rows are painted in.
+    void ponerTamano(QSize tamano);
+    // What an input method is composing, shown at the caret.
+    void ponerPreedicion(const QString& texto);
+    const QString& preedicion() const noexcept { return preedicion_; }
+
+    // Rows: the one that holds a position, where one starts and ends, and
+    // those around it.
+    TFila filaDe(std::size_t posicion) const;
+    std::size_t inicioDeFila(TFila fila) const;
+    // The end of a row: before the blank a wrapped row breaks at, or the
+    // end of its line.
+    std::size_t finDeFila(TFila fila) const;
+    std::optional<TFila> filaSiguiente(TFila fila) const;
+    std::optional<TFila> filaAnterior(TFila fila) const;
+    // The row `filas` rows after `fila` (before, when negative), stopping
+    // at the first or last; `movidas` says how many it went.
+    TFila filaA(TFila fila, int filas, int* movidas = nullptr) const;
+    // The position `filas` rows from `desde` at the column `columna` keeps
+    // (measured from `desde` when negative).
+    std::size_t enFila(std::size_t desde, int filas, qreal& columna) const;
+
+    // Where a point of the area falls, and where the caret shows at a
+    // position (its rectangle, in the area).
+    std::size_t posicionEn(QPoint punto) const;
+    QRect rectanguloEn(std::size_t posicion) const;
+    // The text shown around the caret for an input method: the caret's
+    // piece, and positions in it.
+    QString textoAlrededor(std::size_t posicion) const;
+    int indiceAlrededor(std::size_t posicion, std::size_t en) const;
+
+    void pintar(QPainter& pintor, const QPalette& colores, bool conCursor,
+                std::optional<std::size_t> soltarEn) const;
+
+    // Scrolling. The first row on screen starts at `arriba()`; it is never
+    // past `maximoArriba()`, where the last rows just fill the area.
+    std::size_t arriba() const;
+    void ponerArriba(std::size_t posicion);
+    std::size_t maximoArriba() const;
+    // The bytes from the top to the first row below the area.
+    std::size_t bytesEnPantalla() const;
+    void desplazar(int filas);
+    int filasDePagina() const;
+    // Brings the row of `posicion` wholly on screen; whether it scrolled.
+    bool asegurarVisible(std::size_t posicion);
+
+    // The document changed.
+    void alCambiar(const core::TCambio& cambio);
+    void olvidar();
+
+private:
+    struct TTrozo {
+        std::size_t inicio = 0;
+        std::size_t fin = 0;
+        TMuestra muestra;
+        QTextLayout disposicion;
+        qreal alto = 0;
+    };
+    struct THash {
+        std::size_t operator()(const TSitio& s) const noexcept {
+            return std::hash<std::size_t>()(s.linea * 1315423911u + s.trozo);
+        }
+    };
+    // Where the rows of a long line start, from the line's start.
+    using TFilasLargas = std::vector<std::uint32_t>;
+
+    bool esLarga(std::size_t linea) const;
+    const TFilasLargas& filasLargas(std::size_t linea) const;
+    TFilasLargas envolver(std::size_t linea, std::size_t desde, const TFilasLargas* viejas,
+                          std::size_t hastaEdicion, std::ptrdiff_t corrimiento) const;
+    qreal avance(char32_t punto) const;
+    std::size_t trozosDe(std::size_t linea) const;
+    std::size_t inicioDeTrozo(std::size_t linea, std::size_t k) const;
+    TSitio sitioDe(std::size_t posicion) const;
+    const TTrozo& trozo(TSitio sitio) const;
+    std::optional<TSitio> sitioSiguiente(TSitio sitio) const;
+    std::optional<TSitio> sitioAnterior(TSitio sitio) const;
+    static int indiceEn(const TTrozo& t, std::size_t posicion);
+    static std::size_t byteEn(const TTrozo& t, int indice);
+    qreal altoDe(TFila fila) const;
+    qreal anchoDeFila() const;
+    qreal altoUtil() const;
+    int filasVisibles() const;
+
+    core::TDocumento& documento_;
+    core::TDocumento::TMarca arriba_;
+    QFont letra_;
+    QSize tamano_;
+    QString preedicion_;
+    mutable std::unordered_map<TSitio, std::unique_ptr<TTrozo>, THash> trozos_;
+    mutable std::unordered_map<std::size_t, TFilasLargas> largas_;
+    mutable std::unordered_map<char32_t, qreal> avances_;
+    // The advance of each byte as Windows-1252 shows it, or as ASCII.
+    mutable std::array<qreal, 256> avancesDeBytes_{};
+    mutable bool avancesListos_ = false;
+};
+
+} // namespace tarvex::plataforma
