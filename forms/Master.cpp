@@ -145,6 +145,8 @@ void TForm1::conectarComandos() {
         protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
     for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
         connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
+        connect(memo, &plataforma::TMemo::edicionRechazada, ui->Panel2,
+                &plataforma::TPanel::setCaption);
     }
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
@@ -229,9 +231,11 @@ std::string TForm1::traducirTexto() {
     }
     mostrarBajado(informe);
     mostrarLinea(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
-    ui->Edit3->clear();
     espera.Paso(QStringLiteral("Mostrando la traducción..."));
+    // A translation the memo cannot hold is refused before anything of it
+    // is written, and the translation field keeps what it had.
     ui->Memo2->Lines().AddStrings(std::move(traduccion));
+    ui->Edit3->clear();
     return plataforma::informeDeVuelta(informe);
 }
 

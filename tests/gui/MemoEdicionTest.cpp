@@ -464,3 +464,32 @@ TEST_F(Memo, ItsOwnMenuOffersWhatCanBeDoneNow) {
 
 } // namespace
 } // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// A memo's own text copied and pasted back gives its bytes, even those the
+// clipboard's plain text would turn into other breaks; pasted into a memo
+// that shows bytes otherwise, it goes in as the characters it shows.
+TEST_F(Memo, ItsOwnTextCopiedAndPastedBackKeepsItsBytes) {
+    const std::string propio = "a\xE2\x80\xA8"
+                               "b\xE2\x80\xA9"
+                               "c\xC3\xB1\r\n";
+    memo.SetText(propio);
+    memo.selectAll();
+    memo.copy();
+    memo.ponerCursor(memo.Text().size());
+    memo.paste();
+    EXPECT_EQ(memo.Text(), propio + propio);
+
+    TMemo otro;
+    otro.SetText("\xF1");
+    otro.ponerCursor(1);
+    otro.paste();
+    EXPECT_EQ(otro.Text(), "\xF1"
+                           "a\r\nb\r\nc\xF1\r\n");
+    EXPECT_EQ(otro.cambiados(), 0);
+}
+
+} // namespace
+} // namespace tarvex

@@ -1,0 +1,156 @@
+// The memo's view on its own, over a document, without a widget: how it
+// wraps lines into rows and scrolls, against Qt's own text layout.
+#include "MemoVista.h"
+#include "Documento.h"
+
+#include <QFontDatabase>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+using plataforma::TVistaDeMemo;
+
+constexpr int kAncho = 300;
+
+QFont letra() {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setKerning(false);
+    return f;
+}
+
+// Where each row of the text starts, walking the view's rows from the top.
+std::vector<std::size_t> filasDeLaVista(const TVistaDeMemo& vista) {
+    std::vector<std::size_t> inicios;
+    std::optional<TVistaDeMemo::TFila> fila = vista.filaDe(0);
+    for (; fila; fila = vista.filaSiguiente(*fila)) {
+        inicios.push_back(vista.inicioDeFila(*fila));
+    }
+    return inicios;
+}
+
+// Where Qt wraps one line of plain ASCII laid out whole at the same width.
+std::vector<std::size_t> filasDeQt(const std::string& linea) {
+    QTextLayout disposicion(QString::fromLatin1(linea), letra());
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    std::vector<std::size_t> inicios;
+    disposicion.beginLayout();
+    for (QTextLine fila = disposicion.createLine(); fila.isValid();
+         fila = disposicion.createLine()) {
+        fila.setLineWidth(kAncho - 8);
+        inicios.push_back(static_cast<std::size_t>(fila.textStart()));
+    }
+    disposicion.endLayout();
+    return inicios;
+}
+
+std::string palabras(int n) {
+    std::string texto;
+    char palabra[16];
+    for (int k = 0; k < n; ++k) {
+        std::snprintf(palabra, sizeof palabra, "w%04d ", k);
+        texto += palabra;
+    }
+    return texto;
+}
+
+// What the memo widget does for its view: tells it of every change.
+class TAvisos : public core::TObservadorDeDocumento {
+public:
+    explicit TAvisos(TVistaDeMemo& vista) : vista_(vista) {}
+    void alCambiar(const core::TDocumento&, const core::TCambio& cambio) override {
+        vista_.alCambiar(cambio);
+    }
+    void alCambiarTodo(const core::TDocumento&) override { vista_.olvidar(); }
+    void alCambiarEstado(const core::TDocumento&) override { vista_.olvidar(); }
+    void alMoverCursor(const core::TDocumento&) override {}
+
+private:
+    TVistaDeMemo& vista_;
+};
+
+class Vista : public testing::Test {
+protected:
+    void SetUp() override {
+        documento.ponerObservador(&avisos);
+        vista.ponerLetra(letra());
+        vista.ponerTamano(QSize(kAncho, 200));
+    }
+    core::TDocumento documento;
+    TVistaDeMemo vista{documento};
+    TAvisos avisos{vista};
+};
+
+// A line of thousands of words wraps as Qt wraps it whole: no row breaks
+// where one of the view's pieces ends.
+TEST_F(Vista, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
+    const std::string linea = palabras(2000);
+    documento.ponerTexto(linea);
+    EXPECT_EQ(filasDeLaVista(vista), filasDeQt(linea));
+}
+
+// After edits inside a long line its rows are those of the same text laid
+// out afresh.
+TEST_F(Vista, EditsInALongLineWrapItAsIfItWereNew) {
+    documento.ponerTexto(palabras(1500));
+    filasDeLaVista(vista);
+    std::mt19937 rng(5);
+    for (int paso = 0; paso < 40; ++paso) {
+        const std::size_t en =
+            std::uniform_int_distribution<std::size_t>(0, documento.size() - 1)(rng);
+        documento.ponerCursor(en);
+        if (paso % 3 == 2) {
+            documento.borrar(en, std::min(documento.size(), en + 9));
+        } else {
+            documento.escribir(paso % 2 == 0 ? "xy" : "larguisima palabra ");
+        }
+        core::TDocumento copia;
+        copia.ponerTexto(documento.extraer(0, documento.size()));
+        TVistaDeMemo nueva(copia);
+        nueva.ponerLetra(letra());
+        nueva.ponerTamano(QSize(kAncho, 200));
+        const std::vector<std::size_t> editadas = filasDeLaVista(vista);
+        const std::vector<std::size_t> frescas = filasDeLaVista(nueva);
+        const auto difieren =
+            std::mismatch(editadas.begin(), editadas.end(), frescas.begin(), frescas.end());
+        ASSERT_TRUE(difieren.first == editadas.end() && difieren.second == frescas.end())
+            << "step " << paso << " edit at " << en << ", rows differ from row "
+            << (difieren.first - editadas.begin()) << ": "
+            << (difieren.first != editadas.end() ? *difieren.first : 0) << " against "
+            << (difieren.second != frescas.end() ? *difieren.second : 0);
+    }
+}
+
+// However the text ends, the caret's row comes wholly into the area, and
+// the top never passes the point where the last rows just fill it.
+TEST_F(Vista, TheCaretsRowComesWhollyOnScreen) {
+    for (const std::string& texto : {std::string(palabras(3000)), [] {
+                                         std::string lineas;
+                                         for (int i = 0; i < 500; ++i) {
+                                             lineas += "linea " + std::to_string(i) + "\r\n";
+                                         }
+                                         return lineas + "fin";
+                                     }()}) {
+        documento.ponerTexto(texto);
+        // An area whose height is no whole number of rows.
+        vista.ponerTamano(QSize(kAncho, 117));
+        vista.asegurarVisible(documento.size());
+        const QRect cursor = vista.rectanguloEn(documento.size());
+        EXPECT_LE(cursor.bottom(), 117);
+        EXPECT_GE(cursor.top(), 0);
+        EXPECT_EQ(vista.arriba(), vista.maximoArriba());
+        vista.desplazar(5);
+        EXPECT_EQ(vista.arriba(), vista.maximoArriba());
+    }
+}
+
+} // namespace
+} // namespace tarvex
