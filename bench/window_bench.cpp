@@ -6,6 +6,8 @@
 //   save:  ".cod" written, beside writing the same bytes the same way
 //   peak:  memory an open plus a run take, beside the text's size
 //   type:  the slowest of some keystrokes far apart in the memo, painted
+//   reader: the slowest keystroke or caret move at the end of the text as
+//          UTF-8, with a screen reader listening, painted
 //   jump:  the slower of Ctrl+End and Ctrl+Home, painted
 // on 128 MiB of short lines, and open and run on one 16 MiB line.
 //
@@ -19,6 +21,7 @@
 #include "Memo.h"
 #include "TextoEspanol.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,6 +147,33 @@ int escenario(const std::string& nombre, const QString& archivo) {
                 peor, segundos([&] { pulsar(m, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); }));
         }
         std::printf("%.6f\n", peor);
+    } else if (nombre == "reader") {
+        // The same text as UTF-8, with a screen reader listening: the
+        // slowest of some keystrokes and caret moves at its end.
+        std::string texto;
+        for (const char c : plataforma::TArchivoDeTexto(archivo.toStdString())
+                                .LeerTodo(plataforma::TMemo::kCapacidad, 0)) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x80) {
+                texto += c;
+            } else {
+                texto += static_cast<char>(0xC0 | (u >> 6));
+                texto += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        plataforma::TMemo& m = memo(form1, "Memo1");
+        m.SetText(std::move(texto));
+        QAccessible::setActive(true);
+        QAccessible::queryAccessibleInterface(&m);
+        pulsar(m, Qt::Key_End, Qt::ControlModifier);
+        double peor = 0;
+        for (int i = 0; i < 8; ++i) {
+            peor = std::max(peor, segundos([&] {
+                                pulsar(m, Qt::Key_A, Qt::NoModifier, QStringLiteral("\u00f1"));
+                            }));
+            peor = std::max(peor, segundos([&] { pulsar(m, Qt::Key_Left, Qt::NoModifier); }));
+        }
+        std::printf("%.6f\n", peor);
     } else if (nombre == "jump") {
         abrirEn(form1, archivo);
         plataforma::TMemo& m = memo(form1, "Memo1");
@@ -224,6 +254,7 @@ BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0})->Args({16, 1})->Apply(comun)
 BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0})->Args({16, 1})->Apply(comun);
 
 } // namespace
