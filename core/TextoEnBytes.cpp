@@ -8,6 +8,9 @@ namespace tarvex::core {
 namespace {
 
 template <typename Anotar> void cadaLf(std::string_view bytes, Anotar&& anotar) {
+    if (bytes.empty()) {
+        return; // an empty view may have no data for memchr to look at
+    }
     for (const char* p = bytes.data();
          const void* lf = std::memchr(p, '\n', bytes.data() + bytes.size() - p);) {
         const auto* aqui = static_cast<const char*>(lf);
@@ -82,6 +85,9 @@ void TTextoEnBytes::partirSaltos(std::size_t posicion) {
 }
 
 void TTextoEnBytes::Insertar(std::size_t posicion, std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
     posicion = std::min(posicion, size());
     partirSaltos(posicion);
     cadaLf(bytes, [&](std::size_t lf) { antes_.push_back(posicion + lf); });
