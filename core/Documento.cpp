@@ -382,35 +382,32 @@ void TDocumento::aplicarPaso(TPaso& paso, bool haciaAtras) {
     }
 }
 
-TResultado TDocumento::deshacer() {
+// One step taken from `de`, applied backwards or forwards, and kept in `a`
+// for the other way.
+TResultado TDocumento::pasar(std::vector<TPaso>& de, std::vector<TPaso>& a, bool haciaAtras) {
     if (soloLectura_) {
         return TResultado::SoloLectura;
     }
-    if (deshacer_.empty()) {
+    if (de.empty()) {
         return TResultado::SinCambio;
     }
-    TPaso paso = std::move(deshacer_.back());
-    deshacer_.pop_back();
-    aplicarPaso(paso, true);
+    TPaso paso = std::move(de.back());
+    de.pop_back();
+    aplicarPaso(paso, haciaAtras);
+    // What was typed and taken back groups with no later typing.
     for (TEdicion& e : paso) {
         e.tecleado = false;
     }
-    rehacer_.push_back(std::move(paso));
+    a.push_back(std::move(paso));
     return TResultado::Hecho;
 }
 
+TResultado TDocumento::deshacer() {
+    return pasar(deshacer_, rehacer_, true);
+}
+
 TResultado TDocumento::rehacer() {
-    if (soloLectura_) {
-        return TResultado::SoloLectura;
-    }
-    if (rehacer_.empty()) {
-        return TResultado::SinCambio;
-    }
-    TPaso paso = std::move(rehacer_.back());
-    rehacer_.pop_back();
-    aplicarPaso(paso, false);
-    deshacer_.push_back(std::move(paso));
-    return TResultado::Hecho;
+    return pasar(rehacer_, deshacer_, false);
 }
 
 std::size_t TDocumento::inicioDeCaracter(std::size_t posicion) const {

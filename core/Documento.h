@@ -169,6 +169,7 @@ private:
                       int cambiados, bool tecleado);
     TResultado admite(std::size_t quitados, std::size_t puestos) const;
     void aplicarPaso(TPaso& paso, bool haciaAtras);
+    TResultado pasar(std::vector<TPaso>& de, std::vector<TPaso>& a, bool haciaAtras);
     bool quedaAscii(std::size_t desde, std::size_t hasta) const;
     int claseDe(std::size_t posicion) const;
     void avisarCursor();
