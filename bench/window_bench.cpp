@@ -9,7 +9,9 @@
 //   reader: the slowest keystroke or caret move at the end of the text as
 //          UTF-8, with a screen reader listening, painted
 //   jump:  the slower of Ctrl+End and Ctrl+Home, painted
-// on 128 MiB of short lines, and open and run on one 16 MiB line.
+//   freeze: the longest the window goes without handling an event posted
+//          every 20 ms (a timer's), through an open and a run
+// on 128 MiB of short lines, and some of them on one 16 MiB line.
 //
 // Every measurement runs in a child process of its own, so that peak memory
 // and caches are its own; the child prints what it measured.
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -174,6 +177,22 @@ int escenario(const std::string& nombre, const QString& archivo) {
             peor = std::max(peor, segundos([&] { pulsar(m, Qt::Key_Left, Qt::NoModifier); }));
         }
         std::printf("%.6f\n", peor);
+    } else if (nombre == "freeze") {
+        QElapsedTimer reloj;
+        qint64 ultimo = 0;
+        qint64 peor = 0;
+        QTimer latido;
+        latido.setInterval(20);
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            peor = std::max(peor, reloj.nsecsElapsed() - ultimo);
+            ultimo = reloj.nsecsElapsed();
+        });
+        latido.start();
+        reloj.start();
+        abrirEn(form1, archivo);
+        traducirEn(form1);
+        peor = std::max(peor, reloj.nsecsElapsed() - ultimo);
+        std::printf("%.6f\n", static_cast<double>(peor) / 1e9);
     } else if (nombre == "jump") {
         abrirEn(form1, archivo);
         plataforma::TMemo& m = memo(form1, "Memo1");
@@ -256,6 +275,7 @@ BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0})->Args({16, 1})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, freeze, "freeze")->Args({128, 0})->Args({16, 1})->Apply(comun);
 
 } // namespace
 

@@ -230,7 +230,10 @@ std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
     return escritos;
 }
 
-void TTraductor::TraducirTexto(std::string_view texto, std::string& salida) {
+void TTraductor::TraducirTexto(std::string_view texto, std::string& salida,
+                               const std::function<void(std::size_t)>& avance) {
+    // Pieces small enough for whoever waits to hear how it goes.
+    constexpr std::size_t kPieza = std::size_t{16} << 20;
     // Room for a text of CR LF breaks and its final break; lone CRs and LFs
     // take one more byte each, and the room grows when they need it.
     struct Recorte {
@@ -241,14 +244,19 @@ void TTraductor::TraducirTexto(std::string_view texto, std::string& salida) {
     std::size_t& escritos = recorte.escritos;
     salida.resize(escritos + texto.size() + 2);
     for (std::size_t i = 0;;) {
-        const TAvance a =
-            TraducirTrozo(texto.substr(i), salida.data() + escritos, salida.size() - escritos);
+        const TAvance a = TraducirTrozo(texto.substr(i, kPieza), salida.data() + escritos,
+                                        salida.size() - escritos);
         i += a.leidos;
         escritos += a.escritos;
+        if (avance) {
+            avance(i);
+        }
         if (i == texto.size()) {
             break;
         }
-        salida.resize(salida.size() + texto.size() - i + 2);
+        if (salida.size() - escritos < texto.size() - i + 2) {
+            salida.resize(salida.size() + texto.size() - i + 2);
+        }
     }
     salida.resize(std::max(salida.size(), escritos + 2));
     escritos += TerminarTexto(salida.data() + escritos);

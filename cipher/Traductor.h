@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,8 +128,11 @@ public:
 
     // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
     // each is translated and written with CR LF after it, the last one
-    // included; an empty text gives nothing. Appends to `salida`.
-    void TraducirTexto(std::string_view texto, std::string& salida);
+    // included; an empty text gives nothing. Appends to `salida`. `avance`
+    // hears now and then how many bytes of `texto` are done, and may throw
+    // to stop the run.
+    void TraducirTexto(std::string_view texto, std::string& salida,
+                       const std::function<void(std::size_t)>& avance = {});
 
     // The same a chunk at a time, for texts that stream in: the chunks of
     // one text are given in order, then TerminarTexto. A chunk may end

@@ -164,12 +164,20 @@ void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view 
     }
 }
 
-void TDocumento::ponerTexto(std::string texto) {
+TTextoListo TDocumento::preparar(std::string texto) {
+    TTextoListo listo;
+    listo.altos = contarAltos(texto);
+    listo.codigo = listo.altos > 0 && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
+    listo.texto = TTextoEnBytes(std::move(texto));
+    return listo;
+}
+
+void TDocumento::ponerTexto(TTextoListo listo) {
     const TCodificacion antes = codigo_;
     const int cambiadosAntes = cambiados_;
-    altos_ = contarAltos(texto);
-    codigo_ = altos_ > 0 && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
-    texto_ = TTextoEnBytes(std::move(texto));
+    altos_ = listo.altos;
+    codigo_ = listo.codigo;
+    texto_ = std::move(listo.texto);
     cambiados_ = 0;
     std::fill(posiciones_.begin(), posiciones_.end(), 0);
     deshacer_.clear();
@@ -191,14 +199,7 @@ TResultado TDocumento::agregarAlFinal(std::string bytes) {
         return TResultado::Capacidad;
     }
     if (size() == 0) {
-        // Into an empty memo the bytes move without a copy.
-        const int cambiados = cambiados_;
-        ponerTexto(std::move(bytes));
-        if (cambiados != 0 && observador_ != nullptr) {
-            cambiados_ = cambiados;
-            observador_->alCambiarEstado(*this);
-        }
-        return TResultado::Hecho;
+        return agregarAlFinal(preparar(std::move(bytes)));
     }
     TCodificacion codigo = codigo_;
     if (codigo_ == TCodificacion::Utf8 && !esUtf8(bytes)) {
@@ -213,6 +214,27 @@ TResultado TDocumento::agregarAlFinal(std::string bytes) {
         rehacer_.clear();
     }
     cambiar(size(), size(), bytes, codigo);
+    return TResultado::Hecho;
+}
+
+TResultado TDocumento::agregarAlFinal(TTextoListo listo) {
+    if (size() != 0) {
+        return agregarAlFinal(std::string(listo.texto.Todo()));
+    }
+    if (listo.texto.size() == 0) {
+        return TResultado::SinCambio;
+    }
+    if (listo.texto.size() >= capacidad_) {
+        return TResultado::Capacidad;
+    }
+    // Into an empty memo the bytes move without a copy, and keep the count
+    // of what the user's edits took as "?".
+    const int cambiados = cambiados_;
+    ponerTexto(std::move(listo));
+    if (cambiados != 0 && observador_ != nullptr) {
+        cambiados_ = cambiados;
+        observador_->alCambiarEstado(*this);
+    }
     return TResultado::Hecho;
 }
 

@@ -51,6 +51,16 @@ public:
 // How an edit asked for went.
 enum class TResultado { Hecho, SinCambio, SoloLectura, Capacidad };
 
+// A whole text made ready to go into a document: its line starts found,
+// its bytes beyond ASCII counted and its encoding decided. Making it
+// touches no document, so a big text can be made ready on another thread
+// while the window goes on answering.
+struct TTextoListo {
+    TTextoEnBytes texto;
+    std::size_t altos = 0;
+    TCodificacion codigo = TCodificacion::Ansi;
+};
+
 class TDocumento {
 public:
     // A memo holds texts shorter than this.
@@ -84,8 +94,13 @@ public:
     // The program's text, no undo step: a whole new text, shown as UTF-8
     // when it is UTF-8 with a character beyond ASCII; or bytes added at the
     // end, which the caret and the undo history are not moved by.
-    void ponerTexto(std::string texto);
+    void ponerTexto(std::string texto) { ponerTexto(preparar(std::move(texto))); }
+    void ponerTexto(TTextoListo listo);
     TResultado agregarAlFinal(std::string bytes);
+    // The same with the bytes made ready: into an empty document they go
+    // as they are.
+    TResultado agregarAlFinal(TTextoListo listo);
+    static TTextoListo preparar(std::string texto);
 
     // The caret and the selection, as byte offsets on character
     // boundaries; an LF after a CR is no boundary.

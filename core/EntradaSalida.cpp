@@ -90,17 +90,17 @@ TArchivoDeTexto::~TArchivoDeTexto() {
     ::close(descriptor_);
 }
 
-std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura) {
+std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
+                                      const std::function<void(std::size_t)>& avance) {
+    // Pieces small enough for whoever waits to hear how it goes.
+    constexpr std::size_t kPieza = std::size_t{8} << 20;
     // Read straight into the result, sized by the file as it stands; a file
     // that grows meanwhile still comes in whole, up to the limit.
     std::string bytes;
     if (hasta == 0) {
         return bytes;
     }
-    struct stat datos {};
-    const std::size_t previsto = ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
-                                     ? static_cast<std::size_t>(datos.st_size)
-                                     : 0;
+    const std::size_t previsto = Tamano();
     bytes.reserve(std::min(previsto, hasta - 1) + 1 + holgura);
     bytes.resize(std::min(previsto, hasta - 1) + 1);
     std::size_t leidos = 0;
@@ -108,14 +108,24 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura) {
         if (leidos == bytes.size()) {
             bytes.resize(std::min(bytes.size() * 2, hasta));
         }
-        const std::size_t n = Leer(bytes.data() + leidos, bytes.size() - leidos);
+        const std::size_t n = Leer(bytes.data() + leidos, std::min(bytes.size() - leidos, kPieza));
         if (n == 0) {
             break;
         }
         leidos += n;
+        if (avance) {
+            avance(leidos);
+        }
     }
     bytes.resize(leidos);
     return bytes;
+}
+
+std::size_t TArchivoDeTexto::Tamano() const {
+    struct stat datos {};
+    return ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
+               ? static_cast<std::size_t>(datos.st_size)
+               : 0;
 }
 
 std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {

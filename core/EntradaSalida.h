@@ -2,6 +2,7 @@
 // classic input/output error codes, and reading it whole or in pieces.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,8 +64,12 @@ public:
     // Every byte of the file, but no more than `hasta`: a longer file gives
     // its first `hasta` bytes. Throws EInOutError on a read error. Room for
     // `holgura` more bytes is kept behind them, so that the text can grow
-    // there without being copied.
-    std::string LeerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0);
+    // there without being copied. `avance` hears how many bytes have come
+    // after each piece, and may throw to stop the read.
+    std::string LeerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
+                         const std::function<void(std::size_t)>& avance = {});
+    // The file's size as it stands, 0 when it has none to tell.
+    std::size_t Tamano() const;
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
     // EInOutError on a read error.
     std::size_t Leer(char* destino, std::size_t cuanto);

@@ -5,7 +5,6 @@
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
-#include "Espera.h"
 #include "Glyph.h"
 #include "Label.h"
 #include "Letras.h"
@@ -13,6 +12,7 @@
 #include "Mensajes.h"
 #include "Panel.h"
 #include "TextoPlano.h"
+#include "Trabajo.h"
 #include "ui_Master.h"
 
 #include <QApplication>
@@ -42,20 +42,61 @@ QColor colorCara() {
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
-// The bytes of the file `nombre`, as many as a memo can hold: past that the
-// memo refuses the text anyway. Room is kept behind them for the first
-// edits. Only a regular file: a FIFO or a device named in the dialog would
-// keep the window waiting, maybe for ever.
-std::string leerParaMemo(const QString& nombre) {
+// A file made ready for the source memo, away from the window's thread.
+struct TAbierto {
+    core::TTextoListo texto;
+    TPosicion corte;
+    // The last line that reading the file as text line by line gives.
+    std::optional<std::string> ultima;
+};
+
+// The file `ruta` (as the system spells it; `nombre` for messages) read
+// and made ready for the memo, with as many bytes as a memo can hold:
+// past that the memo refuses the text anyway. Room is kept behind them
+// for the first edits. Only a regular file: a FIFO or a device named in
+// the dialog would keep the window waiting, maybe for ever.
+TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
+                       plataforma::TProgreso& progreso) {
     using plataforma::TArchivoDeTexto;
+    std::string bytes;
     try {
-        TArchivoDeTexto archivo(QFile::encodeName(nombre).toStdString(),
-                                TArchivoDeTexto::TClase::SoloNormal);
-        return archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial);
+        TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
+        progreso.ponerTotal(archivo.Tamano());
+        bytes = archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
+                                 [&progreso](std::size_t leidos) { progreso.avanzar(leidos); });
     } catch (const plataforma::EStreamError&) {
-        throw plataforma::EStreamError("Cannot open file " + plataforma::qstringAAnsi(nombre));
+        throw plataforma::EStreamError("Cannot open file " + nombre);
     }
+    TAbierto abierto;
+    abierto.corte = plataforma::corteEnCero(bytes);
+    if (const auto linea = plataforma::ultimaLineaDeTexto(bytes)) {
+        abierto.ultima.emplace(*linea);
+    }
+    abierto.texto = plataforma::TMemo::Preparar(std::move(bytes));
+    return abierto;
 }
+
+// While work reads a memo on another thread, nothing may change it, and it
+// is not painted either: what it shows cannot change meanwhile, and a memo
+// whose scroll bar the run took away would otherwise lay its text out
+// anew for the width it has for that while.
+class TQuietoMientras {
+public:
+    explicit TQuietoMientras(plataforma::TMemo& memo) : memo_(memo), antes_(memo.isReadOnly()) {
+        memo_.setReadOnly(true);
+        memo_.setUpdatesEnabled(false);
+    }
+    ~TQuietoMientras() {
+        memo_.setUpdatesEnabled(true);
+        memo_.setReadOnly(antes_);
+    }
+    TQuietoMientras(const TQuietoMientras&) = delete;
+    TQuietoMientras& operator=(const TQuietoMientras&) = delete;
+
+private:
+    plataforma::TMemo& memo_;
+    bool antes_;
+};
 
 } // namespace
 
@@ -122,8 +163,11 @@ void TForm1::mostrarCodificaciones() {
 
 void TForm1::conectarComandos() {
     const auto alElegir = [this](QAction* accion, void (TForm1::*handler)()) {
-        connect(accion, &QAction::triggered, this,
-                protegido([this, handler] { (this->*handler)(); }));
+        connect(accion, &QAction::triggered, this, protegido([this, handler] {
+                    if (!ocupada()) {
+                        (this->*handler)();
+                    }
+                }));
     };
     alElegir(ui->Codificar1, &TForm1::Codificar1Click);
     alElegir(ui->GuardarArchivo1, &TForm1::GuardarArchivo1Click);
@@ -151,6 +195,16 @@ void TForm1::conectarComandos() {
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
+}
+
+// Input waits while work goes on, but a command can still come another way
+// (a screen reader's action, a drop): it is refused, and says so.
+bool TForm1::ocupada() {
+    if (!plataforma::trabajando()) {
+        return false;
+    }
+    QApplication::beep();
+    return true;
 }
 
 void TForm1::mostrarMaximizada() {
@@ -218,12 +272,25 @@ std::string TForm1::traducirTexto() {
     if (fuente.empty()) {
         return {};
     }
-    plataforma::TEspera espera(*ui->Panel2, fuente.size());
-    espera.Paso(QStringLiteral("Traduciendo..."));
     std::string traduccion = ui->Edit3->Text();
+    // Into an empty translation memo the translation goes made ready on
+    // the work's thread too.
+    std::optional<core::TTextoListo> lista;
+    const bool vacia = ui->Memo2->documento().size() == 0;
     const TInforme& informe = Traductor.Informe();
     try {
-        Traductor.TraducirTexto(fuente, traduccion);
+        const TQuietoMientras quieto(*ui->Memo1);
+        plataforma::esperarTrabajo(
+            *ui->Panel2, QStringLiteral("Traduciendo..."), plataforma::TCancelable::No,
+            [this, fuente, vacia, &traduccion, &lista](plataforma::TProgreso& progreso) {
+                progreso.ponerTotal(fuente.size());
+                Traductor.TraducirTexto(fuente, traduccion, [&progreso](std::size_t hechos) {
+                    progreso.avanzar(hechos);
+                });
+                if (vacia && !traduccion.empty()) {
+                    lista = plataforma::TMemo::Preparar(std::move(traduccion));
+                }
+            });
     } catch (const EClaveNoNumerica&) {
         mostrarBajado(informe);
         mostrarLinea(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
@@ -231,10 +298,13 @@ std::string TForm1::traducirTexto() {
     }
     mostrarBajado(informe);
     mostrarLinea(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
-    espera.Paso(QStringLiteral("Mostrando la traducción..."));
     // A translation the memo cannot hold is refused before anything of it
     // is written, and the translation field keeps what it had.
-    ui->Memo2->Lines().AddStrings(std::move(traduccion));
+    if (lista) {
+        ui->Memo2->Lines().AddStrings(std::move(*lista));
+    } else {
+        ui->Memo2->Lines().AddStrings(std::move(traduccion));
+    }
     ui->Edit3->clear();
     return plataforma::informeDeVuelta(informe);
 }
@@ -271,24 +341,23 @@ void TForm1::abrir(const QString& nombre) {
     ui->Memo2->Lines().Clear();
     ui->Panel2->setCaption(QString());
 
-    std::string bytes = leerParaMemo(nombre);
-    const TPosicion corte = plataforma::corteEnCero(bytes);
-    std::optional<std::string> ultima;
-    if (const auto linea = plataforma::ultimaLineaDeTexto(bytes)) {
-        ultima.emplace(*linea);
+    const QString archivo = QFileInfo(nombre).fileName();
+    std::optional<TAbierto> abierto = plataforma::enSegundoPlano(
+        *ui->Panel2, QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
+        plataforma::TCancelable::Si,
+        [ruta = QFile::encodeName(nombre).toStdString(), ansi = plataforma::qstringAAnsi(nombre)](
+            plataforma::TProgreso& progreso) { return abrirParaMemo(ruta, ansi, progreso); });
+    if (!abierto) {
+        ui->Panel2->setCaption(QStringLiteral("No se ha abierto %1: se ha cancelado").arg(archivo));
+        return;
     }
-    {
-        plataforma::TEspera espera(*ui->Panel2, bytes.size());
-        espera.Paso(QStringLiteral("Abriendo ") + QFileInfo(nombre).fileName() +
-                    QStringLiteral("..."));
-        ui->Memo1->SetText(std::move(bytes));
-        ui->Memo1->setFocus();
-        if (ultima) {
-            mostrarLinea(*ultima);
-        }
+    ui->Memo1->SetText(std::move(abierto->texto));
+    ui->Memo1->setFocus();
+    if (abierto->ultima) {
+        mostrarLinea(*abierto->ultima);
     }
-    if (corte) {
-        ui->Panel2->setCaption(plataforma::ansiAQString(plataforma::avisoDeCorte(corte)));
+    if (abierto->corte) {
+        ui->Panel2->setCaption(plataforma::ansiAQString(plataforma::avisoDeCorte(abierto->corte)));
     }
 }
 
@@ -306,8 +375,10 @@ void TForm1::dropEvent(QDropEvent* evento) {
     }
     evento->acceptProposedAction();
     plataforma::protegido([this, nombre] {
-        ui->Edit2->clear();
-        abrir(nombre);
+        if (!ocupada()) {
+            ui->Edit2->clear();
+            abrir(nombre);
+        }
     })();
 }
 
@@ -340,10 +411,13 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
             QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(nombre))) {
         return;
     }
-    plataforma::TEspera espera(*ui->Panel2, texto.size());
-    espera.Paso(QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() +
-                QStringLiteral("..."));
-    plataforma::GuardarArchivo(nombre, texto);
+    const TQuietoMientras quieto(memo);
+    plataforma::esperarTrabajo(
+        *ui->Panel2,
+        QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() + QStringLiteral("..."),
+        plataforma::TCancelable::No, [&nombre, texto](plataforma::TProgreso& /*progreso*/) {
+            plataforma::GuardarArchivo(nombre, texto);
+        });
 }
 
 void TForm1::Copiar1Click() {

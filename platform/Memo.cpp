@@ -86,6 +86,14 @@ void TLineas::AddStrings(std::string lineas) {
     }
 }
 
+void TLineas::AddStrings(core::TTextoListo lineas) {
+    if (memo_.documento_.size() != 0) {
+        AddStrings(std::string(lineas.texto.Todo()));
+    } else if (memo_.documento_.agregarAlFinal(std::move(lineas)) == core::TResultado::Capacidad) {
+        throw std::length_error("Text exceeds memo capacity");
+    }
+}
+
 void TLineas::Clear() {
     memo_.documento_.ponerTexto(std::string());
 }
@@ -116,14 +124,14 @@ TMemo::~TMemo() {
     documento_.ponerObservador(nullptr);
 }
 
-void TMemo::SetText(std::string texto) {
+core::TTextoListo TMemo::Preparar(std::string texto) {
     if (!esTextoDeMemo(texto)) {
         texto = textoDeMemo(texto);
     }
     if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    documento_.ponerTexto(std::move(texto));
+    return core::TDocumento::preparar(std::move(texto));
 }
 
 void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& cambio) {
@@ -360,7 +368,7 @@ void TMemo::paintEvent(QPaintEvent* /*evento*/) {
 
 void TMemo::resizeEvent(QResizeEvent* evento) {
     QAbstractScrollArea::resizeEvent(evento);
-    vista_.ponerTamano(viewport()->size());
+    vista_.ponerTamano(tamanoDeTexto());
     vista_.ponerArriba(vista_.arriba());
     actualizarBarra();
 }
@@ -375,7 +383,23 @@ void TMemo::changeEvent(QEvent* evento) {
     }
 }
 
+// The text wraps at the width it has beside the scroll bar, shown or not:
+// the program takes the bar away only for as long as a run or a copy of
+// the whole text lasts, and laying a long line out anew, twice, for that
+// while would cost more than the run itself.
+QSize TMemo::tamanoDeTexto() const {
+    QSize tamano = viewport()->size();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+        tamano.rwidth() -= anchoDeBarra_;
+    }
+    return tamano;
+}
+
 void TMemo::setScrollBars(TScrollStyle estilo) {
+    if (estilo == TScrollStyle::ssNone && scrollBars() == TScrollStyle::ssVertical &&
+        verticalScrollBar()->isVisible()) {
+        anchoDeBarra_ = verticalScrollBar()->width();
+    }
     setVerticalScrollBarPolicy(estilo == TScrollStyle::ssVertical ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -61,6 +61,8 @@ public:
     // other CR or LF, exactly as one Add per line would, in one insertion.
     // Into an empty memo the bytes move without a copy.
     void AddStrings(std::string lineas);
+    // The same, made ready by TMemo::Preparar, for an empty memo.
+    void AddStrings(core::TTextoListo lineas);
     void Clear();
 
 private:
@@ -90,7 +92,11 @@ public:
     // Replaces the text. Like the system edit control it keeps the text only
     // up to its first byte 0. Lone CRs and LFs also break lines. A text
     // already in that form moves in without a copy.
-    void SetText(std::string texto);
+    void SetText(std::string texto) { SetText(Preparar(std::move(texto))); }
+    // The same in two steps: the text made ready, which touches no memo and
+    // so may take place on another thread, and put in.
+    static core::TTextoListo Preparar(std::string texto);
+    void SetText(core::TTextoListo listo) { documento_.ponerTexto(std::move(listo)); }
 
     const core::TDocumento& documento() const noexcept { return documento_; }
     const TVistaDeMemo& vista() const noexcept { return vista_; }
@@ -197,6 +203,7 @@ private:
     bool teclaDeEdicion(QKeyEvent* evento);
     bool teclaDeMovimiento(QKeyEvent* evento);
     void actualizarBarra();
+    QSize tamanoDeTexto() const;
     void mostrarCursor();
     void alSeleccionar();
     void alAccionDeBarra(int accion);
@@ -223,6 +230,7 @@ private:
     std::optional<std::size_t> soltarEn_;
     bool movidoDentro_ = false; // a drag of the selection dropped in this memo
     int ruedaResto_ = 0;        // wheel turns short of a row
+    int anchoDeBarra_ = 0;      // the vertical bar's, while it is away
 };
 
 } // namespace tarvex::plataforma

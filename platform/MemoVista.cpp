@@ -167,7 +167,7 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
     const std::array<char16_t, 256>& ansi = tablaAnsi();
     if (!avancesListos_) {
         for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
-            avancesDeBytes_[b] = avance(ansi[b]);
+            avancesDeBytes_[b] = static_cast<std::int64_t>(std::llround(avance(ansi[b]) * 64));
         }
         avancesListos_ = true;
     }
@@ -201,27 +201,36 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
         return true;
     };
 
-    qreal x = 0;
+    // Qt measures in 64ths of a pixel, and so does this walk: in whole
+    // numbers the sums are Qt's exactly, and cheaper than in doubles.
+    const auto fijo = [](qreal v) { return static_cast<std::int64_t>(std::llround(v * 64)); };
+    const auto anchoFijo = static_cast<std::int64_t>(std::floor(ancho * 64));
+    const std::int64_t tabFijo = std::max<std::int64_t>(1, fijo(tab));
+    std::int64_t x = 0;
     std::size_t inicioDeFila = desde;
     std::size_t corte = std::string::npos; // after the last blank of the row
-    qreal xEnCorte = 0;
+    std::int64_t xEnCorte = 0;
     for (std::size_t i = desde; i < bytes.size();) {
         std::size_t largo = 1;
         const auto b = static_cast<unsigned char>(bytes[i]);
         char32_t punto = ansi[b];
-        qreal w = avancesDeBytes_[b];
+        std::int64_t w = avancesDeBytes_[b];
         if (utf8 && b >= 0x80) {
-            punto = core::caracterUtf8(std::string_view(bytes).substr(i), largo);
-            w = avance(punto);
+            // Its own length, so that the common path keeps `largo` in a
+            // register.
+            std::size_t deUtf8 = 1;
+            punto = core::caracterUtf8(std::string_view(bytes).substr(i), deUtf8);
+            largo = deUtf8;
+            w = fijo(avance(punto));
         }
         if (punto == U' ' || punto == U'\t') {
-            x += punto == U'\t' ? tab - std::fmod(x, tab) : w;
+            x += punto == U'\t' ? tabFijo - x % tabFijo : w;
             i += largo;
             corte = i;
             xEnCorte = x;
             continue;
         }
-        if (x + w > ancho && i > inicioDeFila) {
+        if (x + w > anchoFijo && i > inicioDeFila) {
             const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
             inicioDeFila = enBlanco ? corte : i;
             x = enBlanco ? x - xEnCorte : 0;

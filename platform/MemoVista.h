@@ -138,7 +138,7 @@ private:
     mutable std::unordered_map<std::size_t, TFilasLargas> largas_;
     mutable std::unordered_map<char32_t, qreal> avances_;
     // The advance of each byte as Windows-1252 shows it, or as ASCII.
-    mutable std::array<qreal, 256> avancesDeBytes_{};
+    mutable std::array<std::int64_t, 256> avancesDeBytes_{}; // in 64ths of a pixel
     mutable bool avancesListos_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -306,6 +307,41 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
     // Both the failing and the clean runs must have been exercised.
     EXPECT_GT(fallidas, 20);
     EXPECT_LT(fallidas, 280);
+}
+
+// A long text goes through in pieces, so that whoever waits hears how far
+// it has got: the pieces must not show in the result, not even a CR LF
+// pair split between two of them, nor lone breaks that make it grow.
+TEST(CipherText, ALongTextGivesTheSameInPiecesAndTellsHowFarItIs) {
+    constexpr std::size_t kPieza = std::size_t{16} << 20;
+    std::mt19937 rng(7);
+    std::string texto(2 * kPieza + 1000, 'a');
+    for (char& c : texto) {
+        c = static_cast<char>(' ' + rng() % 95);
+    }
+    for (std::size_t i = 50; i < texto.size(); i += 4000) {
+        texto[i] = rng() % 2 == 0 ? '\n' : '\r';
+    }
+    texto[kPieza - 1] = '\r';
+    texto[kPieza] = '\n';
+
+    const Corrida deUnaVez =
+        correr("4721", TModo::moResta, [&](TTraductor& t, std::string& salida) {
+            std::string buffer(2 * texto.size() + 2, '\0');
+            const auto hecho = t.TraducirTrozo(texto, buffer.data(), buffer.size());
+            ASSERT_EQ(hecho.leidos, texto.size());
+            salida.assign(buffer, 0, hecho.escritos);
+            salida.append(buffer.data() + hecho.escritos,
+                          t.TerminarTexto(buffer.data() + hecho.escritos));
+        });
+    std::vector<std::size_t> avances;
+    const Corrida aPiezas = correr("4721", TModo::moResta, [&](TTraductor& t, std::string& salida) {
+        t.TraducirTexto(texto, salida, [&](std::size_t hechos) { avances.push_back(hechos); });
+    });
+    EXPECT_EQ(aPiezas, deUnaVez);
+    EXPECT_GE(avances.size(), 3U);
+    EXPECT_TRUE(std::is_sorted(avances.begin(), avances.end()));
+    EXPECT_EQ(avances.back(), texto.size());
 }
 
 TEST(CipherText, LinesAndBreaksAsTheMemoHoldsThem) {
