@@ -63,33 +63,6 @@ void TraducirLinea(benchmark::State& state) {
 }
 BENCHMARK(TraducirLinea)->ArgName("digits")->Arg(1)->Arg(5)->Arg(64)->Unit(benchmark::kMillisecond);
 
-// The same through the overload that writes into the caller's buffer, as a
-// streaming front end uses it: no string to grow and clear per line.
-void TraducirLineaEnBuffer(benchmark::State& state) {
-    const Texto& t = texto();
-    const std::string clave = claveDe(state.range(0));
-    tarvex::TTraductor traductor;
-    std::string salida(t.bytes.size(), '\0');
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        traductor.Iniciar(clave, tarvex::TModo::moResta);
-        char* destino = salida.data();
-        for (const std::string_view linea : t.lineas) {
-            destino += traductor.TraducirLinea(linea, destino);
-            bytes += linea.size();
-        }
-        benchmark::DoNotOptimize(salida.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-}
-BENCHMARK(TraducirLineaEnBuffer)
-    ->ArgName("digits")
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(64)
-    ->Unit(benchmark::kMillisecond);
-
 // Whole texts in one call, breaks and all, as the window and the
 // command-line tool hand them over: CR LF lines, or LF lines that gain a CR
 // each.

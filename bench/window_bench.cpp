@@ -154,7 +154,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         // The same text as UTF-8, with a screen reader listening: the
         // slowest of some keystrokes and caret moves at its end.
         std::string texto;
-        for (const char c : plataforma::TArchivoDeTexto(archivo.toStdString())
+        for (const char c : core::TArchivoDeTexto(archivo.toStdString())
                                 .LeerTodo(plataforma::TMemo::kCapacidad, 0)) {
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x80) {

@@ -222,14 +222,6 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     saltoDeLinea(dados_);
 }
 
-std::size_t TTraductor::TraducirLinea(std::string_view linea, char* destino) {
-    std::size_t escritos = 0;
-    traducirTramo(reinterpret_cast<const std::uint8_t*>(linea.data()), linea.size(),
-                  reinterpret_cast<std::uint8_t*>(destino), escritos);
-    saltoDeLinea(dados_);
-    return escritos;
-}
-
 void TTraductor::TraducirTexto(std::string_view texto, std::string& salida,
                                const std::function<void(std::size_t)>& avance) {
     // Pieces small enough for whoever waits to hear how it goes.

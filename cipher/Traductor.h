@@ -121,10 +121,6 @@ public:
     // k-1 and the state stands at the failing character. `linea` must not
     // point into `salida`. For the report each call is one line.
     void TraducirLinea(std::string_view linea, std::string& salida);
-    // The same into `destino`, which has room for `linea.size()` bytes;
-    // returns how many it wrote. After a failure what `destino` holds is of
-    // no use.
-    std::size_t TraducirLinea(std::string_view linea, char* destino);
 
     // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
     // each is translated and written with CR LF after it, the last one

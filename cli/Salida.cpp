@@ -57,7 +57,7 @@ void TSalida::Escribir(std::string_view bytes) {
     if (archivo_) {
         archivo_->Escribir(bytes);
     } else {
-        plataforma::EscribirEn(STDOUT_FILENO, bytes);
+        core::EscribirEn(STDOUT_FILENO, bytes);
     }
 }
 

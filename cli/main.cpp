@@ -69,7 +69,7 @@ template <typename Paso> auto sobre(const std::string& que, Paso&& paso) -> decl
     } catch (const cli::ESinClave& e) {
         throw EFalloSobre(que, e.what(), false);
     } catch (const std::exception& e) {
-        throw EFalloSobre(que, plataforma::conPunto(e.what()), true);
+        throw EFalloSobre(que, core::conPunto(e.what()), true);
     }
 }
 
@@ -178,7 +178,7 @@ cli::TClave leerClave(const Opciones& o) {
 
 int traducir(const Opciones& o) {
     const std::string nombreDeSalida = o.salida == "-" ? "standard output" : o.salida;
-    std::optional<plataforma::TArchivoDeTexto> archivo;
+    std::optional<core::TArchivoDeTexto> archivo;
     if (o.entrada != "-") {
         sobre(o.entrada, [&] { archivo.emplace(o.entrada); });
     }
@@ -198,7 +198,7 @@ int traducir(const Opciones& o) {
     while (!flujo.Corte()) { // nothing after a byte 0 is read
         const std::size_t n = sobre(nombreDeLaEntrada, [&] {
             return archivo ? archivo->Leer(trozo.data(), trozo.size())
-                           : plataforma::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
+                           : core::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
         });
         if (n == 0) {
             break;
@@ -209,10 +209,10 @@ int traducir(const Opciones& o) {
     sobre(nombreDeSalida, [&] { salida.Terminar(); });
 
     if (const TPosicion corte = flujo.Corte()) {
-        decir(plataforma::avisoDeCorte(corte));
+        decir(core::avisoDeCorte(corte));
     }
     if (!traductor.Informe().vuelve()) {
-        decir(plataforma::informeDeVuelta(traductor.Informe()));
+        decir(core::informeDeVuelta(traductor.Informe()));
     }
     return 0;
 }
@@ -242,14 +242,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex-cli: %s\n", e.what());
         return 1;
     } catch (const EClaveNoNumerica& e) {
-        decir(plataforma::conPunto(cli::mensajeDeClaveNoNumerica(e.posicionEnLaClave())));
+        decir(core::conPunto(cli::mensajeDeClaveNoNumerica(e.posicionEnLaClave())));
         return 1;
     } catch (const EFalloSobre& e) {
         std::fprintf(stderr, "tarvex-cli: %s: %s\n", mostrable(e.sobre).c_str(),
                      e.enPaginaDeCodigos ? local(e.what()).c_str() : e.what());
         return 1;
     } catch (const std::exception& e) {
-        decir(plataforma::conPunto(e.what()));
+        decir(core::conPunto(e.what()));
         return 1;
     }
 }

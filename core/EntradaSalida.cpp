@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 namespace {
 
 std::string mensajeDeEntradaSalida(int codigo) {
@@ -163,4 +163,4 @@ std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {
     }
 }
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

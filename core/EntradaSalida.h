@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 
 // An input/output failure with its classic code: 2 file not found, 3 invalid
 // file name, 4 too many open files, 5 access denied, 100 read beyond end of
@@ -78,4 +78,4 @@ private:
     int descriptor_ = -1;
 };
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

@@ -1,6 +1,6 @@
 #include "Mensajes.h"
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 namespace {
 
 std::string lugar(TPosicion p) {
@@ -53,4 +53,4 @@ std::string avisoDeCorte(TPosicion corte) {
            ", donde hay un byte 0: el resto del archivo queda fuera.";
 }
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

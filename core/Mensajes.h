@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 
 // A message ending in a character above "." gets a period; one ending in
 // ".", ")" or a blank is shown as it is.
@@ -20,4 +20,4 @@ std::string informeDeVuelta(const TInforme& informe);
 // left out.
 std::string avisoDeCorte(TPosicion corte);
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 namespace {
 
 constexpr char kFinDeArchivo = 26;
@@ -115,4 +115,4 @@ std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes) {
     return bytes.substr(inicio, fin - std::min(inicio, fin));
 }
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

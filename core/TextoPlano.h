@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvex::plataforma {
+namespace tarvex::core {
 
 // The memo's own form of a text: cut at its first byte 0, and every CR LF
 // pair, lone CR and lone LF made one CR LF.
@@ -37,4 +37,4 @@ std::optional<std::string_view> ultimaLineaDeMemo(std::string_view texto);
 // value when there is no line at all.
 std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes);
 
-} // namespace tarvex::plataforma
+} // namespace tarvex::core

@@ -57,19 +57,19 @@ struct TAbierto {
 // the dialog would keep the window waiting, maybe for ever.
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
                        plataforma::TProgreso& progreso) {
-    using plataforma::TArchivoDeTexto;
+    using core::TArchivoDeTexto;
     std::string bytes;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
         progreso.ponerTotal(archivo.Tamano());
         bytes = archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
                                  [&progreso](std::size_t leidos) { progreso.avanzar(leidos); });
-    } catch (const plataforma::EStreamError&) {
-        throw plataforma::EStreamError("Cannot open file " + nombre);
+    } catch (const core::EStreamError&) {
+        throw core::EStreamError("Cannot open file " + nombre);
     }
     TAbierto abierto;
-    abierto.corte = plataforma::corteEnCero(bytes);
-    if (const auto linea = plataforma::ultimaLineaDeTexto(bytes)) {
+    abierto.corte = core::corteEnCero(bytes);
+    if (const auto linea = core::ultimaLineaDeTexto(bytes)) {
         abierto.ultima.emplace(*linea);
     }
     abierto.texto = plataforma::TMemo::Preparar(std::move(bytes));
@@ -293,11 +293,11 @@ std::string TForm1::traducirTexto() {
             });
     } catch (const EClaveNoNumerica&) {
         mostrarBajado(informe);
-        mostrarLinea(plataforma::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
+        mostrarLinea(core::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
         throw;
     }
     mostrarBajado(informe);
-    mostrarLinea(plataforma::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
+    mostrarLinea(core::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     // A translation the memo cannot hold is refused before anything of it
     // is written, and the translation field keeps what it had.
     if (lista) {
@@ -306,7 +306,7 @@ std::string TForm1::traducirTexto() {
         ui->Memo2->Lines().AddStrings(std::move(traduccion));
     }
     ui->Edit3->clear();
-    return plataforma::informeDeVuelta(informe);
+    return core::informeDeVuelta(informe);
 }
 
 // A line of the source text in the line field, shown as the memo shows it.
@@ -357,7 +357,7 @@ void TForm1::abrir(const QString& nombre) {
         mostrarLinea(*abierto->ultima);
     }
     if (abierto->corte) {
-        ui->Panel2->setCaption(plataforma::ansiAQString(plataforma::avisoDeCorte(abierto->corte)));
+        ui->Panel2->setCaption(plataforma::ansiAQString(core::avisoDeCorte(abierto->corte)));
     }
 }
 

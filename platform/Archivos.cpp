@@ -42,18 +42,18 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
     struct stat datos {};
     const bool existe = !local.isEmpty() && ::stat(local.constData(), &datos) == 0;
     if (existe && S_ISDIR(datos.st_mode)) {
-        throw EStreamError("Cannot create file " + nombre_);
+        throw core::EStreamError("Cannot create file " + nombre_);
     }
     if (existe && !S_ISREG(datos.st_mode)) {
-        directo_ = AbrirDescriptor(local.constData(), O_WRONLY, lector == TLector::Esperar);
+        directo_ = core::AbrirDescriptor(local.constData(), O_WRONLY, lector == TLector::Esperar);
         if (directo_ < 0) {
-            throw EStreamError("Cannot create file " + nombre_);
+            throw core::EStreamError("Cannot create file " + nombre_);
         }
         return;
     }
     reemplazo_ = std::make_unique<QSaveFile>(ruta);
     if (local.isEmpty() || !reemplazo_->open(QIODevice::WriteOnly)) {
-        throw EStreamError("Cannot create file " + nombre_);
+        throw core::EStreamError("Cannot create file " + nombre_);
     }
     temporal_ = nombreDe(reemplazo_->handle());
 }
@@ -68,24 +68,24 @@ void TArchivoDeSalida::Escribir(std::string_view bytes) {
     if (reemplazo_) {
         const auto largo = static_cast<qint64>(bytes.size());
         if (reemplazo_->write(bytes.data(), largo) != largo) {
-            throw EStreamError("Stream write error");
+            throw core::EStreamError("Stream write error");
         }
         return;
     }
-    EscribirEn(directo_, bytes);
+    core::EscribirEn(directo_, bytes);
 }
 
 void TArchivoDeSalida::Terminar() {
     if (reemplazo_) {
         if (!reemplazo_->commit()) {
-            throw EStreamError("Stream write error");
+            throw core::EStreamError("Stream write error");
         }
         temporal_.clear();
         return;
     }
     const int descriptor = std::exchange(directo_, -1);
     if (::close(descriptor) != 0 && errno != EINTR) {
-        throw EStreamError("Stream write error");
+        throw core::EStreamError("Stream write error");
     }
 }
 

@@ -22,7 +22,7 @@ void mostrarExcepcion(std::exception_ptr fallo) noexcept {
         }
         TDialogos::actuales().error(QApplication::activeWindow(),
                                     QCoreApplication::applicationName(),
-                                    ansiAQString(conPunto(std::move(mensaje))));
+                                    ansiAQString(core::conPunto(std::move(mensaje))));
     } catch (...) {
         // Nothing is left to report with; the program goes on.
     }

@@ -125,8 +125,8 @@ TMemo::~TMemo() {
 }
 
 core::TTextoListo TMemo::Preparar(std::string texto) {
-    if (!esTextoDeMemo(texto)) {
-        texto = textoDeMemo(texto);
+    if (!core::esTextoDeMemo(texto)) {
+        texto = core::textoDeMemo(texto);
     }
     if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");

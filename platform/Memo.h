@@ -51,6 +51,9 @@ class TLineas {
 public:
     explicit TLineas(TMemo& memo) : memo_(memo) {}
 
+    // Test support: Count, Get and Add are the line list as it is meant to
+    // be read and grown; the program itself reads and adds whole texts,
+    // and the tests hold those to this list.
     int Count() const;
     std::string Get(int i) const;
     // Adds `linea` as a new last line: after the text when it is empty or

@@ -11,7 +11,7 @@
 namespace tarvex {
 namespace {
 
-using plataforma::TArchivoDeTexto;
+using core::TArchivoDeTexto;
 
 TEST(FileReading, ReadsWholeFilesUpToTheLimit) {
     const auto ruta = std::filesystem::temp_directory_path() / "tarvex-leer-prueba";
@@ -36,7 +36,7 @@ TEST(FileReading, OnlyRegularFilesWhenAskedAndWithoutWaiting) {
         try {
             TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
             ADD_FAILURE() << ruta << " was opened";
-        } catch (const plataforma::EStreamError& e) {
+        } catch (const core::EStreamError& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + ruta);
         }
     }

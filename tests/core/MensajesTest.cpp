@@ -21,9 +21,9 @@ TEST(Messages, GetAPeriodUnlessTheyEndAtOrBelowOne) {
         {"", ""},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(plataforma::conPunto(caso.mensaje), caso.mostrado) << caso.mensaje;
+        EXPECT_EQ(core::conPunto(caso.mensaje), caso.mostrado) << caso.mensaje;
     }
-    EXPECT_EQ(plataforma::conPunto("clave \xF1"), "clave \xF1.");
+    EXPECT_EQ(core::conPunto("clave \xF1"), "clave \xF1.");
 }
 TEST(Messages, TheReportSaysWhetherTheTextComesBackAndWhatFollows) {
     TInforme vuelve;
@@ -66,11 +66,11 @@ TEST(Messages, TheReportSaysWhetherTheTextComesBackAndWhatFollows) {
          "nea 3, columna 7."},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(plataforma::informeDeVuelta(caso.informe), caso.dice);
+        EXPECT_EQ(core::informeDeVuelta(caso.informe), caso.dice);
     }
-    EXPECT_EQ(plataforma::avisoDeCorte({2, 9}), "El texto termina en la l\xED"
-                                                "nea 2, columna 9, donde hay un byte 0: el resto "
-                                                "del archivo queda fuera.");
+    EXPECT_EQ(core::avisoDeCorte({2, 9}), "El texto termina en la l\xED"
+                                          "nea 2, columna 9, donde hay un byte 0: el resto "
+                                          "del archivo queda fuera.");
 }
 
 } // namespace

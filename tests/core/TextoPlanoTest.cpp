@@ -17,7 +17,7 @@ TEST(TextRules, ATextIsInTheMemosFormExactlyWhenTheConversionLeavesIt) {
     for (const std::string& texto :
          {""s, "uno"s, "uno\r\ndos\r\n"s, "\r\n\r\n"s, "uno\ndos"s, "uno\rdos"s, "\r"s, "\n"s,
           "a\r\r\n"s, "a\r\n\n"s, "a\0b"s, "\0"s, "fin\r"s}) {
-        EXPECT_EQ(plataforma::esTextoDeMemo(texto), plataforma::textoDeMemo(texto) == texto)
+        EXPECT_EQ(core::esTextoDeMemo(texto), core::textoDeMemo(texto) == texto)
             << testing::PrintToString(texto);
     }
 }
@@ -37,17 +37,17 @@ TEST(TextRules, AByte0EndsTheTextAndIsPlacedInTheMemosLines) {
         {"\n\n\0\0"s, "\r\n\r\n", {3, 1}},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(plataforma::textoDeMemo(caso.bytes), caso.texto) << caso.bytes;
-        EXPECT_EQ(plataforma::corteEnCero(caso.bytes), caso.corte) << caso.bytes;
+        EXPECT_EQ(core::textoDeMemo(caso.bytes), caso.texto) << caso.bytes;
+        EXPECT_EQ(core::corteEnCero(caso.bytes), caso.corte) << caso.bytes;
     }
 }
 
 TEST(TextRules, TheLineAtAnOffsetAndTheLastLine) {
     const std::string texto = "uno\r\ndos\r\n\r\ntres";
-    EXPECT_EQ(plataforma::lineaDesde(texto, 0), "uno");
-    EXPECT_EQ(plataforma::lineaDesde(texto, 5), "dos");
-    EXPECT_EQ(plataforma::lineaDesde(texto, 10), "");
-    EXPECT_EQ(plataforma::lineaDesde(texto, 12), "tres");
+    EXPECT_EQ(core::lineaDesde(texto, 0), "uno");
+    EXPECT_EQ(core::lineaDesde(texto, 5), "dos");
+    EXPECT_EQ(core::lineaDesde(texto, 10), "");
+    EXPECT_EQ(core::lineaDesde(texto, 12), "tres");
     const struct {
         const char* texto;
         std::optional<std::string_view> ultima;
@@ -55,7 +55,7 @@ TEST(TextRules, TheLineAtAnOffsetAndTheLastLine) {
         {"", std::nullopt}, {"a", "a"}, {"a\r\n", "a"}, {"a\r\nb", "b"}, {"a\r\n\r\n", ""},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(plataforma::ultimaLineaDeMemo(caso.texto), caso.ultima) << caso.texto;
+        EXPECT_EQ(core::ultimaLineaDeMemo(caso.texto), caso.ultima) << caso.texto;
     }
 }
 

@@ -63,11 +63,11 @@ std::optional<std::string> ultimaLineaReferencia(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string_view bytes(reinterpret_cast<const char*>(datos), largo);
 
-    const std::string texto = tarvex::plataforma::textoDeMemo(bytes);
+    const std::string texto = tarvex::core::textoDeMemo(bytes);
     comprobar(texto == textoDeMemoReferencia(bytes));
 
     std::string unidas;
-    for (const std::string_view linea : tarvex::plataforma::lineasDeMemo(texto)) {
+    for (const std::string_view linea : tarvex::core::lineasDeMemo(texto)) {
         comprobar(linea.find_first_of("\r\n") == std::string_view::npos);
         unidas.append(linea).append("\r\n");
     }
@@ -97,13 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     }
     lector.Terminar();
     comprobar(flujo == guardado);
-    comprobar(lector.Corte() == tarvex::plataforma::corteEnCero(bytes));
+    comprobar(lector.Corte() == tarvex::core::corteEnCero(bytes));
     const tarvex::TInforme& a = traductor.Informe();
     const tarvex::TInforme& b = ventana.Informe();
     comprobar(a.traducidos == b.traducidos && a.perdidos == b.perdidos && a.bajado == b.bajado);
     comprobar(a.primerPerdido == b.primerPerdido && a.quitado == b.quitado);
 
-    const auto ultima = tarvex::plataforma::ultimaLineaDeTexto(bytes);
+    const auto ultima = tarvex::core::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);
     comprobar(ultima.has_value() == esperada.has_value());
     comprobar(!ultima || std::string(*ultima) == *esperada);

@@ -43,7 +43,7 @@ TEST_F(Faults, ATextOfEveryByteComesBackAsFarAsTheCipherAllows) {
     // The memo keeps what comes before the byte 0, so start after it.
     const std::string texto = todos.substr(1) + "\r\n" + todos.substr(1);
     const std::string vuelta = idaYVuelta(texto, "0");
-    EXPECT_EQ(vuelta, plataforma::textoDeMemo(texto) + "\r\n");
+    EXPECT_EQ(vuelta, core::textoDeMemo(texto) + "\r\n");
     EXPECT_TRUE(errores().empty());
 }
 
@@ -138,9 +138,9 @@ TEST(FaultsWithoutRoot, AFileWithoutPermissionIsAccessDenied) {
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
     const auto intentar = [&]() -> int {
         try {
-            plataforma::TArchivoDeTexto archivo(ruta.toStdString());
+            core::TArchivoDeTexto archivo(ruta.toStdString());
             return 0;
-        } catch (const plataforma::EInOutError& e) {
+        } catch (const core::EInOutError& e) {
             return e.ErrorCode == 5 && std::string(e.what()) == "File access denied" ? 5 : 1;
         }
     };

@@ -60,7 +60,7 @@ template <typename Leer> TClave primeraLinea(Leer&& leer) {
 
 TClave primeraLineaDe(int descriptor) {
     return primeraLinea([descriptor](char* destino, std::size_t cuanto) {
-        return plataforma::LeerDe(descriptor, destino, cuanto);
+        return core::LeerDe(descriptor, destino, cuanto);
     });
 }
 
@@ -146,7 +146,7 @@ TClave claveDeArchivo(const std::string& archivo) {
     if (archivo == "-") {
         return primeraLineaDe(STDIN_FILENO);
     }
-    plataforma::TArchivoDeTexto abierto(archivo);
+    core::TArchivoDeTexto abierto(archivo);
     return primeraLinea(
         [&abierto](char* destino, std::size_t cuanto) { return abierto.Leer(destino, cuanto); });
 }

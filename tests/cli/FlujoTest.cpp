@@ -41,14 +41,14 @@ TEST(Stream, AnyChunksGiveWhatTheWholeMemoTextGives) {
         TTraductor t;
         t.Iniciar("4721", TModo::moSuma);
         std::string esperado;
-        t.TraducirTexto(plataforma::textoDeMemo(texto), esperado);
+        t.TraducirTexto(core::textoDeMemo(texto), esperado);
 
         TPosicion corte;
         TInforme informe;
         const std::string salida =
             porTrozos(texto, 1 + rng() % 200, 64 + rng() % 100, corte, informe);
         ASSERT_EQ(salida, esperado) << "round " << ronda;
-        ASSERT_EQ(corte, plataforma::corteEnCero(texto)) << "round " << ronda;
+        ASSERT_EQ(corte, core::corteEnCero(texto)) << "round " << ronda;
         ASSERT_EQ(informe.primerPerdido, t.Informe().primerPerdido) << "round " << ronda;
         ASSERT_EQ(informe.perdidos, t.Informe().perdidos) << "round " << ronda;
     }
