@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ public:
     }
     // `largo` bytes from `desde` (fewer at the end).
     std::string Extraer(std::size_t desde, std::size_t largo) const;
+    // `largo` bytes from `desde` in place, when they do not straddle the
+    // gap (as nothing does in a text not edited since it was set); valid
+    // until the next edit.
+    std::optional<std::string_view> Tramo(std::size_t desde, std::size_t largo) const noexcept {
+        if (desde + largo <= inicioHueco_) {
+            return std::string_view(bytes_).substr(desde, largo);
+        }
+        if (desde >= inicioHueco_) {
+            return std::string_view(bytes_).substr(desde + hueco(), largo);
+        }
+        return std::nullopt;
+    }
     // The whole text in one piece; it stays valid until the next edit.
     std::string_view Todo();
 

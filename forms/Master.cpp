@@ -44,7 +44,7 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 
 // A file made ready for the source memo, away from the window's thread.
 struct TAbierto {
-    core::TTextoListo texto;
+    plataforma::TTextoParaMemo texto;
     TPosicion corte;
     // The last line that reading the file as text line by line gives.
     std::optional<std::string> ultima;
@@ -56,6 +56,7 @@ struct TAbierto {
 // for the first edits. Only a regular file: a FIFO or a device named in
 // the dialog would keep the window waiting, maybe for ever.
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
+                       const plataforma::TVistaDeMemo::TMedida& medida,
                        plataforma::TProgreso& progreso) {
     using core::TArchivoDeTexto;
     std::string bytes;
@@ -72,7 +73,7 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     if (const auto linea = core::ultimaLineaDeTexto(bytes)) {
         abierto.ultima.emplace(*linea);
     }
-    abierto.texto = plataforma::TMemo::Preparar(std::move(bytes));
+    abierto.texto = plataforma::TMemo::Preparar(std::move(bytes), medida);
     return abierto;
 }
 
@@ -146,18 +147,26 @@ void TForm1::crearComponentes() {
 // "Origen: UTF-8 · Traducción: Windows-1252", with how many characters a
 // memo took as "?" because its code page has no byte for them.
 void TForm1::mostrarCodificaciones() {
-    const auto de = [](const char* nombre, const plataforma::TMemo& memo) {
+    const auto puestos = [](int cambiados) {
+        return QStringLiteral("%1 %2 como «?»")
+            .arg(cambiados)
+            .arg(cambiados == 1 ? QStringLiteral("carácter puesto")
+                                : QStringLiteral("caracteres puestos"));
+    };
+    const auto de = [&](const char* nombre, const plataforma::TMemo& memo) {
         QString texto = QString::fromUtf8(nombre) + plataforma::nombreDe(memo.codificacion());
         if (memo.cambiados() > 0) {
-            texto += QStringLiteral(", %1 %2 como «?»")
-                         .arg(memo.cambiados())
-                         .arg(memo.cambiados() == 1 ? QStringLiteral("carácter puesto")
-                                                    : QStringLiteral("caracteres puestos"));
+            texto += QStringLiteral(", ") + puestos(memo.cambiados());
         }
         return texto;
     };
-    Codificaciones->setCaption(de("Origen: ", *ui->Memo1) + QStringLiteral(" · ") +
-                               de("Traducción: ", *ui->Memo2));
+    QString nota =
+        de("Origen: ", *ui->Memo1) + QStringLiteral(" · ") + de("Traducción: ", *ui->Memo2);
+    const int enCampos = ui->Edit1->cambiados() + ui->Edit2->cambiados() + ui->Edit3->cambiados();
+    if (enCampos > 0) {
+        nota += QStringLiteral(" · Campos: ") + puestos(enCampos);
+    }
+    Codificaciones->setCaption(nota);
     ui->Panel2->setLateral(Codificaciones);
 }
 
@@ -191,6 +200,10 @@ void TForm1::conectarComandos() {
         connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
         connect(memo, &plataforma::TMemo::edicionRechazada, ui->Panel2,
                 &plataforma::TPanel::setCaption);
+    }
+    for (plataforma::TEdit* campo : {ui->Edit1, ui->Edit2, ui->Edit3}) {
+        connect(campo, &plataforma::TEdit::cambiadosCambiaron, this,
+                &TForm1::mostrarCodificaciones);
     }
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
@@ -275,20 +288,21 @@ std::string TForm1::traducirTexto() {
     std::string traduccion = ui->Edit3->Text();
     // Into an empty translation memo the translation goes made ready on
     // the work's thread too.
-    std::optional<core::TTextoListo> lista;
+    std::optional<plataforma::TTextoParaMemo> lista;
     const bool vacia = ui->Memo2->documento().size() == 0;
+    const plataforma::TVistaDeMemo::TMedida medida = ui->Memo2->vista().medida();
     const TInforme& informe = Traductor.Informe();
     try {
         const TQuietoMientras quieto(*ui->Memo1);
         plataforma::esperarTrabajo(
             *ui->Panel2, QStringLiteral("Traduciendo..."), plataforma::TCancelable::No,
-            [this, fuente, vacia, &traduccion, &lista](plataforma::TProgreso& progreso) {
+            [this, fuente, vacia, &medida, &traduccion, &lista](plataforma::TProgreso& progreso) {
                 progreso.ponerTotal(fuente.size());
                 Traductor.TraducirTexto(fuente, traduccion, [&progreso](std::size_t hechos) {
                     progreso.avanzar(hechos);
                 });
                 if (vacia && !traduccion.empty()) {
-                    lista = plataforma::TMemo::Preparar(std::move(traduccion));
+                    lista = plataforma::TMemo::Preparar(std::move(traduccion), medida);
                 }
             });
     } catch (const EClaveNoNumerica&) {
@@ -345,8 +359,10 @@ void TForm1::abrir(const QString& nombre) {
     std::optional<TAbierto> abierto = plataforma::enSegundoPlano(
         *ui->Panel2, QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
         plataforma::TCancelable::Si,
-        [ruta = QFile::encodeName(nombre).toStdString(), ansi = plataforma::qstringAAnsi(nombre)](
-            plataforma::TProgreso& progreso) { return abrirParaMemo(ruta, ansi, progreso); });
+        [ruta = QFile::encodeName(nombre).toStdString(), ansi = plataforma::qstringAAnsi(nombre),
+         medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
+            return abrirParaMemo(ruta, ansi, medida, progreso);
+        });
     if (!abierto) {
         ui->Panel2->setCaption(QStringLiteral("No se ha abierto %1: se ha cancelado").arg(archivo));
         return;

@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "Ansi.h"
+#include "Documento.h"
 #include "Utf8.h"
 
 #include <QKeyEvent>
@@ -12,21 +13,17 @@
 namespace tarvex::plataforma {
 namespace {
 
-// Typed or pasted characters that the code page cannot hold become "?",
-// unless the field shows UTF-8.
-class ValidadorAnsi : public QValidator {
+// What is typed, pasted or dropped goes in by the rule of the memos.
+class TValidador : public QValidator {
 public:
-    ValidadorAnsi(const TCodificacion& codigo, QObject* padre)
-        : QValidator(padre), codigo_(codigo) {}
-    State validate(QString& texto, int& /*posicion*/) const override {
-        if (codigo_ == TCodificacion::Ansi && !cabeEnAnsi(texto)) {
-            texto = ansiAQString(qstringAAnsi(texto));
-        }
+    explicit TValidador(TEdit& campo) : QValidator(&campo), campo_(campo) {}
+    State validate(QString& texto, int& posicion) const override {
+        campo_.acomodar(texto, posicion);
         return Acceptable;
     }
 
 private:
-    const TCodificacion& codigo_;
+    TEdit& campo_;
 };
 
 } // namespace
@@ -35,7 +32,10 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // A line field must hold a source line of any length; QLineEdit would
     // otherwise cut it at 32,767 characters.
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new ValidadorAnsi(codigo_, this));
+    setValidator(new TValidador(*this));
+    // The text as it stood before an edit, which the validator, given the
+    // text as it would become, must judge by.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& texto) { previo_ = texto; });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             oculto_.clear();
@@ -47,6 +47,36 @@ std::string TEdit::Text() const {
     return (codigo_ == TCodificacion::Utf8 ? text().toStdString() : qstringAAnsi(text())) + oculto_;
 }
 
+// A field that shows code-page bytes and holds only ASCII turns UTF-8 to
+// take a character its code page lacks; one holding other code-page
+// letters takes "?" for each such character, as a person sees it, and
+// counts it. Text that fits already, as after this, stays as it is, so
+// that asking again counts nothing twice.
+void TEdit::acomodar(QString& texto, int& posicion) {
+    if (codigo_ == TCodificacion::Utf8 || cabeEnAnsi(texto)) {
+        return;
+    }
+    const bool ascii =
+        std::all_of(previo_.begin(), previo_.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // A key stays in the code page: its characters are the bytes that the
+    // cipher reads one by one, and a failure names one of them.
+    if (ascii && core::esAscii(oculto_) && echoMode() == QLineEdit::Normal) {
+        codigo_ = TCodificacion::Utf8;
+        return;
+    }
+    int cambiados = 0;
+    const std::string bytes =
+        core::TDocumento::comoBytes(texto.toStdString(), TCodificacion::Ansi, cambiados);
+    const qsizetype antes = texto.size();
+    texto = ansiAQString(bytes);
+    posicion =
+        static_cast<int>(std::clamp<qsizetype>(posicion + texto.size() - antes, 0, texto.size()));
+    if (cambiados > 0) {
+        cambiados_ += cambiados;
+        emit cambiadosCambiaron();
+    }
+}
+
 void TEdit::SetText(std::string_view texto, TCodificacion codigo) {
     codigo_ = codigo == TCodificacion::Utf8 && core::esUtf8(texto) ? codigo : TCodificacion::Ansi;
     std::size_t visible = std::min(texto.size(), kVisible);
@@ -55,14 +85,23 @@ void TEdit::SetText(std::string_view texto, TCodificacion codigo) {
                                              visible);
     }
     oculto_ = texto.substr(visible);
+    ponerCambiados(0);
     const std::string_view mostrado = texto.substr(0, visible);
     setText(codigo_ == TCodificacion::Utf8
                 ? QString::fromUtf8(mostrado.data(), static_cast<qsizetype>(mostrado.size()))
                 : ansiAQString(mostrado));
 }
 
+void TEdit::ponerCambiados(int cambiados) {
+    if (cambiados != cambiados_) {
+        cambiados_ = cambiados;
+        emit cambiadosCambiaron();
+    }
+}
+
 void TEdit::clear() {
     oculto_.clear();
+    ponerCambiados(0);
     codigo_ = TCodificacion::Ansi;
     QLineEdit::clear();
 }

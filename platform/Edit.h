@@ -2,7 +2,7 @@
 // reports every key pressed down in it before the field acts on the key.
 //
 // Laying out a line of many megabytes would stall the window for seconds,
-// so only its first 64 Ki characters are put on show; the rest is kept as
+// so only its first 16 Ki characters are put on show; the rest is kept as
 // it is and follows whatever the user makes of the part on show (until the
 // user empties the field).
 #pragma once
@@ -37,7 +37,16 @@ public:
     void clear();
 
     // How much of a line the field puts on show.
-    static constexpr std::size_t kVisible = 64 * 1024;
+    static constexpr std::size_t kVisible = 16 * 1024;
+
+    // How the field shows its bytes, and how many characters given to it
+    // became "?" since its text was last set, because its code page has no
+    // byte for them.
+    TCodificacion codificacion() const { return codigo_; }
+    int cambiados() const { return cambiados_; }
+    // What the user gives the field, `texto` as it would be with the caret
+    // at `posicion`, made to follow the rule of the memos' encodings.
+    void acomodar(QString& texto, int& posicion);
 
     // A character ("*") that every character of the text shows as; empty
     // shows the text itself.
@@ -50,14 +59,19 @@ public:
 
 signals:
     void KeyDown(int key, tarvex::plataforma::TShiftState shift);
+    void cambiadosCambiaron();
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    void ponerCambiados(int cambiados);
+
     QString passwordChar_;
     TCodificacion codigo_ = TCodificacion::Ansi;
     std::string oculto_; // what follows the part on show
+    int cambiados_ = 0;
+    QString previo_; // the text before the edit being validated
 };
 
 } // namespace tarvex::plataforma

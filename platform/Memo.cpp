@@ -39,7 +39,7 @@ public:
 
 protected:
     QVariant retrieveData(const QString& tipo, QMetaType /*como*/) const override {
-        return memo_ && hasFormat(tipo) ? memo_->textoSeleccionado() : QVariant();
+        return memo_ && hasFormat(tipo) ? memo_->textoPrimario() : QVariant();
     }
 
 private:
@@ -86,10 +86,15 @@ void TLineas::AddStrings(std::string lineas) {
     }
 }
 
-void TLineas::AddStrings(core::TTextoListo lineas) {
+void TLineas::AddStrings(TTextoParaMemo lineas) {
     if (memo_.documento_.size() != 0) {
-        AddStrings(std::string(lineas.texto.Todo()));
-    } else if (memo_.documento_.agregarAlFinal(std::move(lineas)) == core::TResultado::Capacidad) {
+        AddStrings(std::string(lineas.texto.texto.Todo()));
+        return;
+    }
+    memo_.filasPrevias_.emplace(lineas.medida, std::move(lineas.filas));
+    const core::TResultado resultado = memo_.documento_.agregarAlFinal(std::move(lineas.texto));
+    memo_.filasPrevias_.reset();
+    if (resultado == core::TResultado::Capacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
 }
@@ -110,6 +115,8 @@ const QString TMemo::kFormatoDeBytes = QStringLiteral("application/x-tarvex-byte
 
 TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) {
     documento_.ponerObservador(this);
+    primariaDesde_ = documento_.nuevaMarca(0);
+    primariaHasta_ = documento_.nuevaMarca(0);
     vista_.ponerLetra(font());
     setScrollBars(TScrollStyle::ssVertical);
     setFocusPolicy(Qt::StrongFocus);
@@ -122,6 +129,31 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) 
 
 TMemo::~TMemo() {
     documento_.ponerObservador(nullptr);
+}
+
+TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {
+    TTextoParaMemo listo{Preparar(std::move(texto)), medida, {}};
+    core::TTextoEnBytes& t = listo.texto.texto;
+    if (listo.texto.codigo != TCodificacion::Ansi) {
+        return listo;
+    }
+    const std::size_t lineas = t.Lineas();
+    for (std::size_t linea : {std::size_t{0}, lineas - 1, lineas >= 2 ? lineas - 2 : 0}) {
+        const std::size_t inicio = t.InicioDeLinea(linea);
+        const std::string_view bytes = t.Todo().substr(inicio, t.FinDeLinea(linea) - inicio);
+        const bool hecha = std::any_of(listo.filas.begin(), listo.filas.end(),
+                                       [&](const auto& f) { return f.linea == linea; });
+        if (!hecha && TVistaDeMemo::esLarga(bytes)) {
+            listo.filas.push_back({linea, TVistaDeMemo::envolverAnsi(bytes, medida)});
+        }
+    }
+    return listo;
+}
+
+void TMemo::SetText(TTextoParaMemo texto) {
+    filasPrevias_.emplace(texto.medida, std::move(texto.filas));
+    SetText(std::move(texto.texto));
+    filasPrevias_.reset();
 }
 
 core::TTextoListo TMemo::Preparar(std::string texto) {
@@ -147,6 +179,9 @@ void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio
 void TMemo::alCambiarTodo(const core::TDocumento& /*documento*/) {
     columna_ = -1;
     vista_.olvidar();
+    if (filasPrevias_) {
+        vista_.adoptar(filasPrevias_->first, std::move(filasPrevias_->second));
+    }
     actualizarBarra();
     viewport()->update();
     avisarAccesibilidad();
@@ -277,11 +312,23 @@ void TMemo::selectAll() {
     alSeleccionar();
 }
 
+QString TMemo::textoPrimario() const {
+    const std::size_t desde = documento_.marca(primariaDesde_);
+    return textoEntre(desde, std::max(desde, documento_.marca(primariaHasta_)));
+}
+
 // On X11 what is selected is also the primary selection, which a middle
-// click pastes elsewhere.
+// click pastes anywhere, this memo too. It is the text selected when the
+// selection was made, and stays so after the selection goes, as in other
+// X11 text boxes; it is read only when asked for, never copied at each key.
 void TMemo::alSeleccionar() {
+    if (!haySeleccion()) {
+        return;
+    }
+    documento_.moverMarca(primariaDesde_, inicioDeSeleccion());
+    documento_.moverMarca(primariaHasta_, finDeSeleccion());
     QClipboard* portapapeles = QApplication::clipboard();
-    if (haySeleccion() && portapapeles->supportsSelection() &&
+    if (portapapeles->supportsSelection() &&
         !TSeleccionViva::esDe(portapapeles->mimeData(QClipboard::Selection), *this)) {
         portapapeles->setMimeData(new TSeleccionViva(*this), QClipboard::Selection);
     }

@@ -31,6 +31,16 @@ enum class TScrollStyle { ssNone, ssVertical };
 
 class TMemo;
 
+// A text made ready for a memo away from it, with the rows of its long
+// first and last lines wrapped with the memo's measures, so that it shows
+// at once: those are the rows a memo needs first (the top of its screen,
+// and the end, which sets its scroll bar's range).
+struct TTextoParaMemo {
+    core::TTextoListo texto;
+    TVistaDeMemo::TMedida medida;
+    std::vector<TVistaDeMemo::TFilasDeLinea> filas;
+};
+
 // Takes a memo's scroll bars away for as long as it lives, and puts the
 // vertical one back however the scope ends.
 class TSinBarras {
@@ -65,7 +75,7 @@ public:
     // Into an empty memo the bytes move without a copy.
     void AddStrings(std::string lineas);
     // The same, made ready by TMemo::Preparar, for an empty memo.
-    void AddStrings(core::TTextoListo lineas);
+    void AddStrings(TTextoParaMemo lineas);
     void Clear();
 
 private:
@@ -100,6 +110,10 @@ public:
     // so may take place on another thread, and put in.
     static core::TTextoListo Preparar(std::string texto);
     void SetText(core::TTextoListo listo) { documento_.ponerTexto(std::move(listo)); }
+    // The same with the rows worked out beside it, with `medida`, this
+    // memo's measures as `vista().medida()` gave them.
+    static TTextoParaMemo Preparar(std::string texto, const TVistaDeMemo::TMedida& medida);
+    void SetText(TTextoParaMemo texto);
 
     const core::TDocumento& documento() const noexcept { return documento_; }
     const TVistaDeMemo& vista() const noexcept { return vista_; }
@@ -121,6 +135,9 @@ public:
     void seleccionar(std::size_t ancla, std::size_t cursor);
     QString textoSeleccionado() const;
     QString textoEntre(std::size_t desde, std::size_t hasta) const;
+    // What the primary selection holds while it is this memo's: the text
+    // last selected, between marks that follow the edits since.
+    QString textoPrimario() const;
 
     void setScrollBars(TScrollStyle estilo);
     TScrollStyle scrollBars() const;
@@ -234,6 +251,11 @@ private:
     bool movidoDentro_ = false; // a drag of the selection dropped in this memo
     int ruedaResto_ = 0;        // wheel turns short of a row
     int anchoDeBarra_ = 0;      // the vertical bar's, while it is away
+    // Rows worked out with a text that is going in, for its view.
+    std::optional<std::pair<TVistaDeMemo::TMedida, std::vector<TVistaDeMemo::TFilasDeLinea>>>
+        filasPrevias_;
+    core::TDocumento::TMarca primariaDesde_ = 0;
+    core::TDocumento::TMarca primariaHasta_ = 0;
 };
 
 } // namespace tarvex::plataforma

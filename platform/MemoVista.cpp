@@ -14,9 +14,6 @@
 namespace tarvex::plataforma {
 namespace {
 
-// A line longer than this is wrapped by the view itself and laid out in
-// pieces of kFilasPorTrozo rows; a shorter one is laid out whole.
-constexpr std::size_t kLineaLarga = 4096;
 constexpr std::size_t kFilasPorTrozo = 32;
 constexpr int kMargen = 4;
 // Laid-out pieces kept for painting again; a screen needs some dozens.
@@ -149,6 +146,71 @@ bool TVistaDeMemo::esLarga(std::size_t linea) const {
     return t.FinDeLinea(linea) - t.InicioDeLinea(linea) > kLineaLarga;
 }
 
+// The wrap of a whole line of code-page bytes, the common case of a big
+// file, in a walk of its own with nothing but the byte's advance to look
+// up: the rows of a 16 MiB line come in a few tens of milliseconds. It
+// breaks as the general walk below does.
+TVistaDeMemo::TFilasLargas TVistaDeMemo::envolverAnsi(std::string_view bytes,
+                                                      const TMedida& medida) {
+    const std::array<std::int64_t, 256>& avances = medida.avances;
+    const std::int64_t ancho = medida.ancho;
+    const std::int64_t tab = medida.tab;
+    TFilasLargas filas{0};
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::int64_t x = 0;
+    std::size_t inicioDeFila = 0;
+    std::size_t corte = std::string::npos;
+    std::int64_t xEnCorte = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned b = p[i];
+        if (b == ' ' || b == '\t') {
+            x += b == '\t' ? tab - x % tab : avances[b];
+            corte = i + 1;
+            xEnCorte = x;
+            continue;
+        }
+        const std::int64_t w = avances[b];
+        if (x + w > ancho && i > inicioDeFila) {
+            const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
+            inicioDeFila = enBlanco ? corte : i;
+            x = enBlanco ? x - xEnCorte : 0;
+            corte = std::string::npos;
+            filas.push_back(static_cast<std::uint32_t>(inicioDeFila));
+        }
+        x += w;
+    }
+    return filas;
+}
+
+TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
+    if (!avancesListos_) {
+        const std::array<char16_t, 256>& ansi = tablaAnsi();
+        for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
+            avancesDeBytes_[b] = static_cast<std::int64_t>(std::llround(avance(ansi[b]) * 64));
+        }
+        avancesListos_ = true;
+    }
+    TMedida m;
+    // Qt measures in 64ths of a pixel, and so does the wrap: in whole
+    // numbers the sums are Qt's exactly, and cheaper than in doubles.
+    m.ancho = static_cast<std::int64_t>(std::floor(anchoDeFila() * 64));
+    m.tab = std::max<std::int64_t>(1, std::llround(distanciaDeTab(letra_) * 64));
+    m.avances = avancesDeBytes_;
+    return m;
+}
+
+void TVistaDeMemo::adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lineas) {
+    if (!(medida == this->medida()) || documento_.codificacion() != core::TCodificacion::Ansi) {
+        return;
+    }
+    for (TFilasDeLinea& l : lineas) {
+        if (l.linea < documento_.texto().Lineas() && esLarga(l.linea)) {
+            largas_[l.linea] = std::move(l.filas);
+        }
+    }
+}
+
 // A long line wrapped as a text box wraps it: after the last blank that
 // fits, or anywhere in a word longer than a row; blanks at a row's end may
 // hang past it. From row start `desde` on; when `viejas` are given, it
@@ -160,17 +222,19 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
                                                   std::ptrdiff_t corrimiento) const {
     const core::TTextoEnBytes& t = documento_.texto();
     const std::size_t inicio = t.InicioDeLinea(linea);
-    const std::string bytes = t.Extraer(inicio, t.FinDeLinea(linea) - inicio);
-    const bool utf8 = documento_.codificacion() == core::TCodificacion::Utf8;
-    const qreal ancho = anchoDeFila();
-    const qreal tab = distanciaDeTab(letra_);
-    const std::array<char16_t, 256>& ansi = tablaAnsi();
-    if (!avancesListos_) {
-        for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
-            avancesDeBytes_[b] = static_cast<std::int64_t>(std::llround(avance(ansi[b]) * 64));
-        }
-        avancesListos_ = true;
+    const std::size_t largo = t.FinDeLinea(linea) - inicio;
+    std::string copia;
+    const std::optional<std::string_view> enSitio = t.Tramo(inicio, largo);
+    if (!enSitio) {
+        copia = t.Extraer(inicio, largo);
     }
+    const std::string_view bytes = enSitio ? *enSitio : std::string_view(copia);
+    const bool utf8 = documento_.codificacion() == core::TCodificacion::Utf8;
+    const TMedida m = medida();
+    if (!utf8 && viejas == nullptr && desde == 0) {
+        return envolverAnsi(bytes, m);
+    }
+    const std::array<char16_t, 256>& ansi = tablaAnsi();
 
     TFilasLargas filas;
     if (viejas != nullptr) {
@@ -201,11 +265,9 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
         return true;
     };
 
-    // Qt measures in 64ths of a pixel, and so does this walk: in whole
-    // numbers the sums are Qt's exactly, and cheaper than in doubles.
     const auto fijo = [](qreal v) { return static_cast<std::int64_t>(std::llround(v * 64)); };
-    const auto anchoFijo = static_cast<std::int64_t>(std::floor(ancho * 64));
-    const std::int64_t tabFijo = std::max<std::int64_t>(1, fijo(tab));
+    const std::int64_t anchoFijo = m.ancho;
+    const std::int64_t tabFijo = m.tab;
     std::int64_t x = 0;
     std::size_t inicioDeFila = desde;
     std::size_t corte = std::string::npos; // after the last blank of the row
@@ -219,7 +281,7 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
             // Its own length, so that the common path keeps `largo` in a
             // register.
             std::size_t deUtf8 = 1;
-            punto = core::caracterUtf8(std::string_view(bytes).substr(i), deUtf8);
+            punto = core::caracterUtf8(bytes.substr(i), deUtf8);
             largo = deUtf8;
             w = fijo(avance(punto));
         }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,31 @@ public:
     void alCambiar(const core::TCambio& cambio);
     void olvidar();
 
+    // Wrapping a long line of code-page bytes away from the view, on the
+    // thread that makes a text ready, so that a big text shows at once:
+    // the measures taken here, the rows worked out anywhere with them, and
+    // taken in here, for a line of the text the view shows next, unless
+    // the measures have changed meanwhile (the memo was resized).
+    struct TMedida {
+        std::int64_t ancho = 0; // in 64ths of a pixel, as the advances
+        std::int64_t tab = 1;
+        std::array<std::int64_t, 256> avances{};
+        bool operator==(const TMedida&) const = default;
+    };
+    // Where the rows of a long line start, from the line's start.
+    using TFilasLargas = std::vector<std::uint32_t>;
+    struct TFilasDeLinea {
+        std::size_t linea = 0;
+        TFilasLargas filas;
+    };
+    // A line longer than this is wrapped by the view itself and laid out
+    // in pieces of some rows; a shorter one is laid out whole.
+    static constexpr std::size_t kLineaLarga = 4096;
+    TMedida medida() const;
+    static bool esLarga(std::string_view linea) noexcept { return linea.size() > kLineaLarga; }
+    static TFilasLargas envolverAnsi(std::string_view linea, const TMedida& medida);
+    void adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lineas);
+
 private:
     struct TTrozo {
         std::size_t inicio = 0;
@@ -108,9 +134,6 @@ private:
             return std::hash<std::size_t>()(s.linea * 1315423911u + s.trozo);
         }
     };
-    // Where the rows of a long line start, from the line's start.
-    using TFilasLargas = std::vector<std::uint32_t>;
-
     bool esLarga(std::size_t linea) const;
     const TFilasLargas& filasLargas(std::size_t linea) const;
     TFilasLargas envolver(std::size_t linea, std::size_t desde, const TFilasLargas* viejas,

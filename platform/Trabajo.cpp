@@ -20,7 +20,7 @@ namespace {
 
 // Work shorter than this ends before the window would have had anything
 // to show or answer: it is waited for without turning the event loop.
-constexpr std::chrono::milliseconds kSinBucle{50};
+constexpr std::chrono::milliseconds kSinBucle{10};
 // From here the status bar tells the work, and from here the modal window
 // offers to cancel it.
 constexpr qint64 kMostrarMs = 300;

@@ -491,5 +491,22 @@ TEST_F(Memo, ItsOwnTextCopiedAndPastedBackKeepsItsBytes) {
     EXPECT_EQ(otro.cambiados(), 0);
 }
 
+// The primary selection is what was selected when it was made: it stays
+// after the selection goes and follows the edits around it, so that a
+// middle click can paste it into the same memo.
+TEST_F(Memo, ThePrimarySelectionIsWhatWasSelectedWhenItWasMade) {
+    poner("uno dos tres|");
+    pulsar(&memo, estandar(QKeySequence::SelectPreviousWord));
+    EXPECT_EQ(memo.textoPrimario(), QStringLiteral("tres"));
+    pulsar(&memo, estandar(QKeySequence::MoveToStartOfLine));
+    EXPECT_FALSE(memo.haySeleccion());
+    EXPECT_EQ(memo.textoPrimario(), QStringLiteral("tres"));
+    pulsar(&memo, tecla(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    EXPECT_EQ(memo.Text(), "xuno dos tres");
+    EXPECT_EQ(memo.textoPrimario(), QStringLiteral("tres"));
+    memo.SetText("otro");
+    EXPECT_EQ(memo.textoPrimario(), QString());
+}
+
 } // namespace
 } // namespace tarvex

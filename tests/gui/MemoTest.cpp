@@ -6,16 +6,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tarvex {
 namespace {
 
+using core::TCodificacion;
 using plataforma::TEdit;
 using plataforma::TMemo;
 
@@ -130,11 +135,66 @@ TEST(CodePage, TypedAndPastedTextIsHeldInTheCodePage) {
     EXPECT_EQ(memo.Text(), "a\xF1??x\r\ny");
     memo.selectAll();
     EXPECT_EQ(memo.textoSeleccionado(), QString::fromUtf16(u"añ??x\ny"));
+}
 
-    TEdit campo;
-    campo.show();
-    test::teclear(&campo, QString::fromUtf16(u"1\u4E2D2"));
-    EXPECT_EQ(campo.Text(), "1?2");
+// A field takes what is typed, pasted or dropped into it as a memo does:
+// one holding only ASCII turns UTF-8 for a character its code page lacks,
+// one holding other code-page letters takes "?" for each such character,
+// as a person sees it, and counts it.
+TEST(EditField, TakesWhatItIsGivenByTheMemosRuleAndCountsWhatIsLost) {
+    enum class Como { Tecleado, Insertado, Soltado };
+    struct Caso {
+        std::string antes;
+        Como como;
+        const char16_t* dado;
+        std::string despues;
+        TCodificacion codigo;
+        int cambiados;
+    };
+    const std::vector<Caso> casos = {
+        {"", Como::Tecleado, u"1\u4E2D2",
+         "1\xE4\xB8\xAD"
+         "2",
+         TCodificacion::Utf8, 0},
+        {"", Como::Soltado, u"abc\u2192", "abc\xE2\x86\x92", TCodificacion::Utf8, 0},
+        {"\xF1", Como::Tecleado, u"1\u4E2D2",
+         "\xF1"
+         "1?2",
+         TCodificacion::Ansi, 1},
+        {"a\xF1o", Como::Insertado, u"\u2192 e\u0301", "a\xF1o? \xE9", TCodificacion::Ansi, 1},
+        {"\xF1", Como::Soltado, u"\u2192\U0001F600\U0001F1EA\U0001F1F8", "\xF1???",
+         TCodificacion::Ansi, 3},
+    };
+    for (const Caso& caso : casos) {
+        TEdit campo;
+        campo.resize(300, 24);
+        campo.show();
+        campo.SetText(caso.antes);
+        campo.end(false);
+        const QString dado = QString::fromUtf16(caso.dado);
+        switch (caso.como) {
+        case Como::Tecleado:
+            test::teclear(&campo, dado);
+            break;
+        case Como::Insertado:
+            campo.insert(dado);
+            break;
+        case Como::Soltado: {
+            QMimeData datos;
+            datos.setText(dado);
+            const QPointF punto(campo.width() - 5, campo.height() / 2);
+            QDragEnterEvent entra(punto.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&campo, &entra);
+            QDropEvent suelta(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&campo, &suelta);
+            break;
+        }
+        }
+        EXPECT_EQ(campo.Text(), caso.despues) << campo.text().toStdString();
+        EXPECT_EQ(campo.codificacion(), caso.codigo) << caso.despues;
+        EXPECT_EQ(campo.cambiados(), caso.cambiados) << caso.despues;
+    }
 }
 
 TEST(EditField, HoldsALineOfAnyLength) {

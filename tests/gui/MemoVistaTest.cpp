@@ -97,6 +97,26 @@ TEST_F(Vista, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
     EXPECT_EQ(filasDeLaVista(vista), filasDeQt(linea));
 }
 
+// A long line wrapped away from the view, on the thread that makes a text
+// ready, gives Qt's rows too, blanks, long words and all; the view takes
+// such rows only when they were measured as it measures now.
+TEST_F(Vista, RowsWrappedAwayFromTheViewAreQtsAndTakenOnlyIfStillRight) {
+    const std::string linea = palabras(700) + std::string(9000, 'x') + "  " + palabras(300);
+    const TVistaDeMemo::TMedida medida = vista.medida();
+    const TVistaDeMemo::TFilasLargas fuera = TVistaDeMemo::envolverAnsi(linea, medida);
+    const std::vector<std::size_t> deQt = filasDeQt(linea);
+    EXPECT_EQ(std::vector<std::size_t>(fuera.begin(), fuera.end()), deQt);
+
+    vista.ponerTamano(QSize(kAncho / 2, 200));
+    const TVistaDeMemo::TMedida estrecha = vista.medida();
+    vista.ponerTamano(QSize(kAncho, 200));
+    for (const TVistaDeMemo::TMedida& m : {estrecha, medida}) {
+        documento.ponerTexto(linea);
+        vista.adoptar(m, {{0, TVistaDeMemo::envolverAnsi(linea, m)}});
+        EXPECT_EQ(filasDeLaVista(vista), deQt);
+    }
+}
+
 // After edits inside a long line its rows are those of the same text laid
 // out afresh.
 TEST_F(Vista, EditsInALongLineWrapItAsIfItWereNew) {
