@@ -38,6 +38,9 @@ struct TEstado {
     std::condition_variable fin;
     bool terminado = false;
     std::exception_ptr fallo;
+    // The loop that waits, told at once when the work ends; only while it
+    // waits.
+    QEventLoop* bucle = nullptr;
 
     bool haTerminado() {
         const std::lock_guard<std::mutex> bloqueo(cerrojo);
@@ -84,6 +87,15 @@ bool esperarEnLaVentana(TPanel& barra, const QString& que, TCancelable cancelabl
         }
     });
     sondeo.start();
+    const auto avisar = [&estado](QEventLoop* a) {
+        const std::lock_guard<std::mutex> bloqueo(estado.cerrojo);
+        estado.bucle = a;
+        return estado.terminado;
+    };
+    if (avisar(&bucle)) {
+        avisar(nullptr);
+        return true;
+    }
     bool acabado = bucle.exec(QEventLoop::ExcludeUserInputEvents) == 0;
     if (!acabado) {
         dialogo = std::make_unique<QProgressDialog>(que, QStringLiteral("Cancelar"), 0, 1000,
@@ -101,6 +113,7 @@ bool esperarEnLaVentana(TPanel& barra, const QString& que, TCancelable cancelabl
         dialogo->show();
         acabado = bucle.exec() == 0;
     }
+    avisar(nullptr);
     if (cursor) {
         QApplication::restoreOverrideCursor();
         barra.setCaption(QString());
@@ -144,6 +157,9 @@ bool esperarTrabajo(TPanel& barra, const QString& que, TCancelable cancelable,
         {
             const std::lock_guard<std::mutex> bloqueo(estado->cerrojo);
             estado->terminado = true;
+            if (estado->bucle != nullptr) {
+                QMetaObject::invokeMethod(estado->bucle, &QEventLoop::quit, Qt::QueuedConnection);
+            }
         }
         estado->fin.notify_all();
     });
