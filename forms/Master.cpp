@@ -22,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <string_view>
@@ -41,6 +44,8 @@ QColor colorCara() {
 }
 const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
+// Acts as the padlock does.
+const QKeySequence kAtajoDeLaClave(Qt::CTRL | Qt::Key_L);
 
 // A file made ready for the source memo, away from the window's thread.
 struct TAbierto {
@@ -115,6 +120,23 @@ TForm1::~TForm1() = default;
 
 void TForm1::crearComponentes() {
     ui->SpeedButton1->setIcon(plataforma::glifoDeDosEstados(QStringLiteral(":/padlock.xpm")));
+    // The padlock takes no focus, as a speed button does; its shortcut is
+    // the keyboard's way to the key bar.
+    ui->SpeedButton1->setToolTip(ui->SpeedButton1->toolTip() + QStringLiteral(" (") +
+                                 kAtajoDeLaClave.toString(QKeySequence::NativeText) +
+                                 QStringLiteral(")"));
+    ui->SpeedButton1->setAccessibleName(QStringLiteral("Abrir la barra de la clave"));
+    ui->SpeedButton1->setAccessibleDescription(ui->SpeedButton1->toolTip());
+    ui->Label1->setBuddy(ui->Edit2);
+    ui->Edit1->setAccessibleName(QStringLiteral("Línea en traducción"));
+    // The run's working field lies under the translation memo, where
+    // nobody sees what would be typed into it.
+    ui->Edit3->setAccessibleName(QStringLiteral("Traducción de la línea"));
+    ui->Edit3->setFocusPolicy(Qt::NoFocus);
+    ui->Edit3->setReadOnly(true);
+    ui->Edit3->setAcceptDrops(false);
+    ui->Panel2->setEsBarraDeEstado(true);
+    ui->Panel2->setAccessibleDescription(QStringLiteral("Barra de estado"));
     ui->Panel8->setColor(colorCara());
 
     OpenDialog1.tipo = plataforma::TFileDialog::Tipo::Abrir;
@@ -205,6 +227,14 @@ void TForm1::conectarComandos() {
         connect(campo, &plataforma::TEdit::cambiadosCambiaron, this,
                 &TForm1::mostrarCodificaciones);
     }
+    auto* clave = new QShortcut(kAtajoDeLaClave, this);
+    connect(clave, &QShortcut::activated, this, protegido([this] { SpeedButton1Click(); }));
+    // F10 opens the menu bar, as on Windows.
+    auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menus, &QShortcut::activated, this, [this] {
+        menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+    });
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
@@ -271,6 +301,8 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     }
     Traductor.Iniciar(clave, ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
     if (key == plataforma::VK_RETURN) {
+        // A run that fails leaves no word of an earlier one.
+        ui->Panel2->setCaption(QString());
         const std::string informe = traducirTexto();
         ui->Panel2->setCaption(plataforma::ansiAQString(informe));
     }
@@ -461,6 +493,8 @@ void TForm1::Copiartodoalportapapeles1Click() {
 
 void TForm1::Borrartodo1Click() {
     ui->Memo2->Lines().Clear();
+    // What the status bar said of the translation is gone with it.
+    ui->Panel2->setCaption(QString());
 }
 
 } // namespace tarvex

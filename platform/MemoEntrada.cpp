@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -75,6 +76,14 @@ constexpr std::array<TTeclaDeEdicion, 11> kTeclasDeEdicion = {{
 std::optional<TEdicionDeTecla> edicionDe(const QKeyEvent* evento) {
     if (esRetroceso(evento)) {
         return TEdicionDeTecla::Retroceso;
+    }
+    // What Windows text boxes also take, whatever the platform binds.
+    const Qt::KeyboardModifiers resto = evento->modifiers() & ~Qt::KeypadModifier;
+    if (evento->key() == Qt::Key_Backspace && resto == Qt::AltModifier) {
+        return TEdicionDeTecla::Deshacer;
+    }
+    if (evento->key() == Qt::Key_Y && resto == Qt::ControlModifier) {
+        return TEdicionDeTecla::Rehacer;
     }
     for (const TTeclaDeEdicion& t : kTeclasDeEdicion) {
         if (evento->matches(t.tecla)) {
@@ -162,6 +171,17 @@ bool TMemo::event(QEvent* evento) {
 
 void TMemo::keyPressEvent(QKeyEvent* evento) {
     if (teclaDeMovimiento(evento) || teclaDeEdicion(evento)) {
+        evento->accept();
+        return;
+    }
+    // The menu key and Shift+F10 open the memo's menu at the caret.
+    const Qt::KeyboardModifiers resto = evento->modifiers() & ~Qt::KeypadModifier;
+    if ((evento->key() == Qt::Key_Menu && resto == Qt::NoModifier) ||
+        (evento->key() == Qt::Key_F10 && resto == Qt::ShiftModifier)) {
+        const QPoint donde =
+            viewport()->mapTo(this, rectanguloEn(posicionDelCursor()).bottomLeft());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, donde, mapToGlobal(donde));
+        QApplication::sendEvent(this, &menu);
         evento->accept();
         return;
     }

@@ -2,25 +2,59 @@
 
 #include "Colores.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <qdrawutil.h>
 
 namespace tarvex::plataforma {
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) {
-    setAutoFillBackground(true);
-}
-
 namespace {
 
 constexpr int kSeparacion = 16; // between the caption and the lateral control
 
+// What screen readers see of a panel: its caption as its name, and the
+// status bar as one.
+class TPanelAccesible : public QAccessibleWidget {
+public:
+    explicit TPanelAccesible(TPanel* panel)
+        : QAccessibleWidget(panel, panel->esBarraDeEstado() ? QAccessible::StatusBar
+                                                            : QAccessible::Pane) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const TPanel*>(widget())->caption();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* fabrica(const QString& /*clase*/, QObject* objeto) {
+    auto* panel = qobject_cast<TPanel*>(objeto);
+    return panel != nullptr ? new TPanelAccesible(panel) : nullptr;
+}
+
 } // namespace
 
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    static const bool instalada = [] {
+        QAccessible::installFactory(fabrica);
+        return true;
+    }();
+    (void)instalada;
+    setAutoFillBackground(true);
+}
+
 void TPanel::setCaption(const QString& caption) {
+    if (caption == caption_) {
+        return;
+    }
     caption_ = caption;
     acomodarLateral();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent nombre(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nombre);
+    }
 }
 
 void TPanel::setLateral(QWidget* lateral) {
@@ -34,13 +68,37 @@ void TPanel::resizeEvent(QResizeEvent* evento) {
 }
 
 void TPanel::acomodarLateral() {
-    if (!lateral_) {
-        return;
+    if (lateral_) {
+        lateral_->show();
+    }
+    setToolTip(captionMostrado() != caption_ ? caption_ : QString());
+}
+
+// Inside the bevels, and left of the lateral control unless the caption
+// centred on the whole panel clears it.
+QRect TPanel::areaDelCaption() const {
+    QRect r = rect();
+    for (const TBevel bevel : {outer_, inner_}) {
+        if (bevel != TBevel::bvNone) {
+            r.adjust(1, 1, -1, -1);
+        }
+    }
+    if (!lateral_ || caption_.isEmpty()) {
+        return r;
     }
     const int ocupado = lateral_->sizeHint().width() + kSeparacion;
     const int mitad = fontMetrics().horizontalAdvance(caption_) / 2;
-    // The caption stays centred on the panel as long as it clears the control.
-    lateral_->setVisible(caption_.isEmpty() || width() / 2 + mitad + ocupado <= width());
+    if (width() / 2 + mitad + ocupado <= width()) {
+        return r;
+    }
+    // Clear of the indicator at the left end too.
+    r.setLeft(r.left() + kSeparacion);
+    r.setRight(width() - ocupado);
+    return r;
+}
+
+QString TPanel::captionMostrado() const {
+    return fontMetrics().elidedText(caption_, Qt::ElideRight, areaDelCaption().width());
 }
 
 QColor TPanel::color() const {
@@ -72,7 +130,7 @@ void TPanel::paintEvent(QPaintEvent* /*evento*/) {
     }
     if (!caption_.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r, Qt::AlignCenter, caption_);
+        p.drawText(areaDelCaption(), Qt::AlignCenter, captionMostrado());
     }
 }
 

@@ -32,11 +32,20 @@ public:
     void setBevelOuter(int bevel);
 
     // A control laid out at the panel's right end, such as the status bar's
-    // note of the encodings. The caption centres in the room left of it;
-    // a caption that needs more room takes the whole panel, and the control
-    // gives way until the caption is short enough again. Call again when
-    // the control's text changes.
+    // note of the encodings, which always shows. The caption centres on the
+    // panel while it clears the control, else it takes the room left of it,
+    // cut short with "…" when it needs more; then its whole text is the
+    // panel's tooltip, and always its accessible name. Call again when the
+    // control's text changes.
     void setLateral(QWidget* lateral);
+    // The caption as painted, perhaps cut short, and where.
+    QString captionMostrado() const;
+    QRect areaDelCaption() const;
+
+    // A status bar: screen readers are told it is one, and hear its
+    // caption whenever it changes.
+    void setEsBarraDeEstado(bool si) { barraDeEstado_ = si; }
+    bool esBarraDeEstado() const { return barraDeEstado_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -49,6 +58,7 @@ private:
     QString caption_;
     TBevel inner_ = TBevel::bvNone;
     TBevel outer_ = TBevel::bvRaised;
+    bool barraDeEstado_ = false;
 };
 
 class TScrollBox : public QFrame {

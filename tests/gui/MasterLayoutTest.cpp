@@ -68,7 +68,10 @@ TEST_F(MainWindow, ControlsAreNestedAsDesigned) {
 TEST_F(MainWindow, CaptionsHintsAndMenusReadAsDesigned) {
     EXPECT_TRUE(form1.windowTitle().startsWith(QStringLiteral("Tarvex V1.0     ")));
     EXPECT_TRUE(form1.windowTitle().contains(QStringLiteral("2000")));
-    EXPECT_EQ(c<QToolButton>("SpeedButton1")->toolTip(), "Codifica el texto seleccionado");
+    // The hint names the padlock's shortcut, as Qt's Spanish writes it.
+    EXPECT_EQ(c<QToolButton>("SpeedButton1")->toolTip(),
+              QStringLiteral("Codifica el texto seleccionado (%1)")
+                  .arg(QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText)));
     EXPECT_EQ(c<QLabel>("Label1")->text(), "Introduzca Password de cifrado:");
     EXPECT_EQ(c<TEdit>("Edit2")->toolTip(),
               QString::fromUtf16(u"Introduzca el código de descifrado para el presente archivo"));
@@ -173,30 +176,72 @@ TEST_F(MainWindow, PanelsAndMemosSitWhereTheirAlignmentPutsThem) {
 
 // The status bar's note of the encodings stays clear of its centred
 // message, and gives way to one too long for both.
-TEST_F(MainWindow, TheEncodingsGiveWayToAStatusMessageTooLongForBoth) {
-    form1.resize(802, 601);
-    form1.show();
-    QTest::qWait(0);
+// The note of the encodings, with its count of "?", is never hidden by a
+// report: a report too long for the room left beside it is cut short with
+// "…", and read whole in its tooltip and by screen readers.
+TEST_F(MainWindow, TheEncodingsAndTheCountStayBesideAReportOfAnyLength) {
     auto* barra = c<TPanel>("Panel2");
     auto* nota = c<QLabel>("Codificaciones");
-    const auto finDelMensaje = [&] {
-        return barra->width() / 2 + barra->fontMetrics().horizontalAdvance(barra->caption()) / 2;
-    };
-    EXPECT_TRUE(nota->isVisible());
-    barra->setCaption(QStringLiteral("La traducción se puede deshacer."));
-    QTest::qWait(0);
-    EXPECT_TRUE(nota->isVisible());
-    EXPECT_LT(finDelMensaje(), nota->geometry().left());
-    barra->setCaption(QString::fromUtf8(
+    auto* memo1 = c<TMemo>("Memo1");
+    memo1->SetText("A\xF1o");
+    memo1->ponerCursor(4);
+    test::teclear(memo1, QString::fromUtf16(u"\u2192"));
+    ASSERT_EQ(memo1->cambiados(), 1);
+    const QString larga = QString::fromUtf8(
         "Atención: 1 carácter no volverá al traducir de vuelta; el primero está en la línea 3, "
-        "columna 38. Queda por debajo de 33 y solo se pierde ese carácter."));
-    EXPECT_FALSE(nota->isVisible());
-    form1.resize(1280, 601);
+        "columna 38. Queda por debajo de 33 y solo se pierde ese carácter.");
+    for (const int ancho : {802, 1280}) {
+        form1.resize(ancho, 601);
+        form1.show();
+        QTest::qWait(0);
+        for (const QString& mensaje : {QStringLiteral("La traducción se puede deshacer."), larga}) {
+            barra->setCaption(mensaje);
+            QTest::qWait(0);
+            EXPECT_TRUE(nota->isVisible()) << ancho;
+            EXPECT_TRUE(nota->text().contains(QString::fromUtf8("1 carácter puesto como «?»")));
+            const QString mostrado = barra->captionMostrado();
+            const QRect area = barra->areaDelCaption();
+            const int largo = barra->fontMetrics().horizontalAdvance(mostrado);
+            EXPECT_LE(area.center().x() + largo / 2, nota->geometry().left()) << ancho;
+            EXPECT_LE(largo, area.width()) << ancho;
+            EXPECT_TRUE(mostrado == mensaje || mostrado.endsWith(QChar(0x2026))) << ancho;
+            EXPECT_EQ(barra->toolTip(), mostrado == mensaje ? QString() : mensaje) << ancho;
+            QAccessibleInterface* oido = QAccessible::queryAccessibleInterface(barra);
+            EXPECT_EQ(oido->role(), QAccessible::StatusBar);
+            EXPECT_EQ(oido->text(QAccessible::Name), mensaje);
+        }
+    }
+    // Only the short report fits whole in the restored window.
+    form1.resize(802, 601);
     QTest::qWait(0);
-    EXPECT_TRUE(nota->isVisible());
-    EXPECT_LT(finDelMensaje(), nota->geometry().left());
-    barra->setCaption(QString());
-    EXPECT_TRUE(nota->isVisible());
+    barra->setCaption(larga);
+    EXPECT_NE(barra->captionMostrado(), larga);
+}
+
+// Without a mouse: the padlock's shortcut opens the key bar and puts the
+// focus in the key field; every field has a name a screen reader says,
+// the key field its caption's; the run's working field takes no focus.
+TEST_F(MainWindow, TheKeyboardReachesTheKeyBarAndEveryFieldHasAName) {
+    form1.show();
+    QApplication::setActiveWindow(&form1);
+    c<TEdit>("Edit1")->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    QTest::keyClick(c<TEdit>("Edit1"), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(c<QWidget>("Panel5")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), c<TEdit>("Edit2"));
+
+    const auto nombre = [&](const char* control) {
+        return QAccessible::queryAccessibleInterface(c<QWidget>(control))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(nombre("SpeedButton1"), QStringLiteral("Abrir la barra de la clave"));
+    EXPECT_EQ(nombre("Edit1"), QString::fromUtf8("Línea en traducción"));
+    EXPECT_EQ(nombre("Edit2"), QStringLiteral("Introduzca Password de cifrado:"));
+    EXPECT_EQ(nombre("Edit3"), QString::fromUtf8("Traducción de la línea"));
+    EXPECT_EQ(c<QWidget>("Edit3")->focusPolicy(), Qt::NoFocus);
+    // F10 opens the menu bar, as on Windows.
+    QTest::keyClick(c<TEdit>("Edit2"), Qt::Key_F10);
+    EXPECT_EQ(form1.menuBar()->activeAction(), c<QMenu>("Archivos1")->menuAction());
+    EXPECT_FALSE(c<QWidget>("Edit3")->acceptDrops());
 }
 
 TEST_F(MainWindow, TextFileInformationDoesNothing) {

@@ -491,6 +491,23 @@ TEST_F(Memo, ItsOwnTextCopiedAndPastedBackKeepsItsBytes) {
     EXPECT_EQ(otro.cambiados(), 0);
 }
 
+// The keys a Windows user's hands know: Alt+Backspace undoes, Ctrl+Y
+// redoes, and the menu key and Shift+F10 open the memo's own menu.
+TEST_F(Memo, WindowsKeysUndoRedoAndOpenTheMenu) {
+    poner("|");
+    pulsar(&memo, tecla(Qt::Key_U, Qt::NoModifier, QStringLiteral("u")));
+    pulsar(&memo, tecla(Qt::Key_Backspace, Qt::AltModifier));
+    EXPECT_EQ(marcado(), "|");
+    pulsar(&memo, tecla(Qt::Key_Y, Qt::ControlModifier));
+    EXPECT_EQ(marcado(), "u|");
+    for (const TTecla& t : {tecla(Qt::Key_Menu), tecla(Qt::Key_F10, Qt::ShiftModifier)}) {
+        pulsar(&memo, t);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(menu), nullptr) << t.tecla;
+        menu->close();
+    }
+}
+
 // The primary selection is what was selected when it was made: it stays
 // after the selection goes and follows the edits around it, so that a
 // middle click can paste it into the same memo.

@@ -140,6 +140,24 @@ TEST_F(TranslationRun, AKeyFailureShowsItsMessageAndLeavesNothingPartial) {
     EXPECT_EQ(Memo2().Text(), "anterior\r\nprefijobien\r\nfalla aqui\r\notra\r\n");
 }
 
+// The status bar speaks of the translation there is: a run that fails and
+// a cleared translation memo leave no word of an earlier run.
+TEST_F(TranslationRun, AFailedRunAndAClearedTranslationLeaveNoOldReport) {
+    const auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
+    Memo1().SetText("ab/cd");
+    for (const char* despues : {"falla", "Borrartodo1"}) {
+        traducir("12", 1);
+        ASSERT_FALSE(barra.caption().isEmpty());
+        if (std::string(despues) == "falla") {
+            traducir("123a", 1);
+            EXPECT_EQ(errores().size(), 1U);
+        } else {
+            elegir(despues);
+        }
+        EXPECT_TRUE(barra.caption().isEmpty()) << despues << ": " << barra.caption().toStdString();
+    }
+}
+
 TEST_F(TranslationRun, AKeyFailureOnALaterLineNamesThatLine) {
     Memo1().SetText("abcd\r\n\r\nxy");
     traducir("1111x", 2);
