@@ -20,8 +20,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 int TApplication::Run(TForm1& principal) {
     principal.mostrarMaximizada();
-    exec();
-    return 0;
+    // "Salir" and the close box end the loop with 0, the program's code.
+    return exec();
 }
 
 } // namespace tarvex

@@ -6,6 +6,7 @@
 #include "Clave.h"
 #include "EntradaSalida.h"
 #include "Flujo.h"
+#include "Idioma.h"
 #include "Mensajes.h"
 #include "Salida.h"
 #include "Traductor.h"
@@ -23,22 +24,43 @@ namespace {
 using namespace tarvex;
 
 constexpr const char* kUso = "uso: tarvex-cli [--mode 1|2] [--key-file ARCHIVO | --key-env "
-                             "VARIABLE] [-o SALIDA] [--] [ENTRADA]";
+                             "VARIABLE] [--lf] [-o SALIDA] [--] [ENTRADA]";
 constexpr const char* kAyuda =
     "Traduce ENTRADA (o la entrada estándar) con la clave, como la ventana de Tarvex,\n"
     "y escribe en SALIDA (o la salida estándar) lo que la ventana guardaría como .cod.\n\n"
     "  --mode 1|2           1 empieza restando (por defecto), 2 sumando\n"
     "  --key-file ARCHIVO   la clave es la primera línea de ARCHIVO ('-': entrada estándar)\n"
     "  --key-env VARIABLE   la clave está en la variable de entorno VARIABLE\n"
+    "  --lf                 cada línea acaba en LF, como en Unix, y no en CR LF\n"
     "  -o SALIDA            el archivo de salida: un archivo normal se reemplaza entero o\n"
     "                       no se toca; una FIFO o un dispositivo se escribe directamente\n"
     "  --help, --version\n\n"
     "Sin --key-file ni --key-env, la clave se pide en la terminal, sin eco.\n"
     "La clave tiene como mucho 1 MiB. Estado de salida: 0 bien, 1 error, 2 error de uso.\n";
+constexpr const char* kUsage = "usage: tarvex-cli [--mode 1|2] [--key-file FILE | --key-env "
+                               "VARIABLE] [--lf] [-o OUTPUT] [--] [INPUT]";
+constexpr const char* kHelp =
+    "Translates INPUT (or standard input) with the key, as the Tarvex window does,\n"
+    "and writes to OUTPUT (or standard output) what the window would save as .cod.\n\n"
+    "  --mode 1|2           1 starts by subtracting (the default), 2 by adding\n"
+    "  --key-file FILE      the key is the first line of FILE ('-': standard input)\n"
+    "  --key-env VARIABLE   the key is in the environment variable VARIABLE\n"
+    "  --lf                 every line ends in LF, as on Unix, not in CR LF\n"
+    "  -o OUTPUT            the output file: a regular file is replaced whole or not\n"
+    "                       at all; a FIFO or a device is written directly\n"
+    "  --help, --version\n\n"
+    "Without --key-file or --key-env, the key is asked for on the terminal, unechoed.\n"
+    "The key is at most 1 MiB. Exit status: 0 fine, 1 error, 2 usage error.\n";
+
+// The usage line in the user's language, as the manual page is.
+const char* uso() {
+    return core::enEspanol() ? kUso : kUsage;
+}
 
 struct Opciones {
     bool ayuda = false;
     bool version = false;
+    bool lf = false;
     TModo modo = TModo::moResta;
     std::optional<std::string> archivoDeClave;
     std::optional<std::string> variableDeClave;
@@ -116,7 +138,9 @@ Opciones leerOpciones(const QStringList& argumentos) {
     const QCommandLineOption salida(QStringLiteral("o"), {}, QStringLiteral("SALIDA"));
     const QCommandLineOption opcionAyuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption opcionVersion(QStringLiteral("version"));
-    p.addOptions({modo, archivoDeClave, variableDeClave, salida, opcionAyuda, opcionVersion});
+    const QCommandLineOption opcionLf(QStringLiteral("lf"));
+    p.addOptions(
+        {modo, archivoDeClave, variableDeClave, salida, opcionAyuda, opcionVersion, opcionLf});
     if (!p.parse(argumentos)) {
         throw EUso(bytesDe(p.errorText()));
     }
@@ -130,6 +154,7 @@ Opciones leerOpciones(const QStringList& argumentos) {
     Opciones o;
     o.ayuda = p.isSet(opcionAyuda);
     o.version = p.isSet(opcionVersion);
+    o.lf = p.isSet(opcionLf);
     if (p.isSet(modo)) {
         const std::string m = bytesDe(p.value(modo));
         if (m != "1" && m != "2") {
@@ -189,7 +214,15 @@ int traducir(const Opciones& o) {
     cli::TSalida salida = sobre(nombreDeSalida, [&] { return cli::TSalida(o.salida); });
     TTraductor traductor;
     traductor.Iniciar(clave.texto(), o.modo);
+    // Every CR of a translation is the first half of a break: no shifted
+    // character becomes one, and every control code passes as it was.
+    std::string sinCr;
     cli::TFlujo flujo(traductor, [&](std::string_view bytes) {
+        if (o.lf) {
+            sinCr.assign(bytes);
+            std::erase(sinCr, '\r');
+            bytes = sinCr;
+        }
         sobre(nombreDeSalida, [&] { salida.Escribir(bytes); });
     });
 
@@ -227,7 +260,7 @@ int main(int argc, char** argv) {
     try {
         const Opciones opciones = leerOpciones(argumentos);
         if (opciones.ayuda) {
-            std::printf("%s\n\n%s", kUso, kAyuda);
+            std::printf("%s\n\n%s", uso(), core::enEspanol() ? kAyuda : kHelp);
             return 0;
         }
         if (opciones.version) {
@@ -236,7 +269,7 @@ int main(int argc, char** argv) {
         }
         return traducir(opciones);
     } catch (const EUso& e) {
-        std::fprintf(stderr, "tarvex-cli: %s\n%s\n", e.what(), kUso);
+        std::fprintf(stderr, "tarvex-cli: %s\n%s\n", e.what(), uso());
         return 2;
     } catch (const cli::ESinClave& e) {
         std::fprintf(stderr, "tarvex-cli: %s\n", e.what());

@@ -26,11 +26,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
 #include <string_view>
+#include <utility>
 
 namespace tarvex {
 
@@ -273,6 +275,16 @@ void TForm1::FormActivate() {
     if (Form2 != nullptr) {
         Form2->exec();
     }
+    if (archivosIniciales_.isEmpty()) {
+        return;
+    }
+    const QString primero = archivosIniciales_.takeFirst();
+    for (const QString& otro : std::exchange(archivosIniciales_, {})) {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--"), otro});
+    }
+    ui->Edit2->clear();
+    abrir(primero);
 }
 
 void TForm1::Ayuda1Click() {

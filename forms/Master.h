@@ -7,6 +7,7 @@
 #include "Traductor.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
 
     // The About window that this window shows, created after it.
     void setForm2(TForm2* form2) { Form2 = form2; }
+
+    // Files to open once the About window has been closed, as the open
+    // dialog would: the first here, each other one in a window of its own.
+    void abrirAlEmpezar(QStringList archivos) { archivosIniciales_ = std::move(archivos); }
 
     // Shows the window maximised; restored, it has its designed size,
     // centred on the screen.
@@ -90,6 +95,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     plataforma::TLabel* Codificaciones = nullptr;
     bool activada_ = false;
+    QStringList archivosIniciales_;
 };
 
 } // namespace tarvex

@@ -174,7 +174,7 @@ TEST(CliOptions, AreParsedTheUsualWay) {
         if (caso.salida != nullptr) {
             EXPECT_EQ(r.salida, *caso.salida) << caso.argumentos[2];
         } else {
-            EXPECT_NE(r.errores.find("uso: tarvex-cli"), std::string::npos) << r.errores;
+            EXPECT_NE(r.errores.find("tarvex-cli [--mode"), std::string::npos) << r.errores;
         }
     }
     // "-h" after -o is the output's name, not a request for help.

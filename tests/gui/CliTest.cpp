@@ -106,8 +106,11 @@ TEST_F(Cli, FailuresGiveTheWindowsMessagesAndLeaveOutputAlone) {
          "1",
          1,
          "Cannot create file "},
-        {{"--key-env", "TARVEX_CLAVE", "--mode", "3", ruta("texto.txt")}, "1", 2, "uso: "},
-        {{"--key-env", "TARVEX_CLAVE", "a", "b"}, "1", 2, "uso: "},
+        {{"--key-env", "TARVEX_CLAVE", "--mode", "3", ruta("texto.txt")},
+         "1",
+         2,
+         "tarvex-cli [--mode"},
+        {{"--key-env", "TARVEX_CLAVE", "a", "b"}, "1", 2, "tarvex-cli [--mode"},
         {{"--key-env", "NO_DEFINIDA", ruta("texto.txt")}, "1", 1, "NO_DEFINIDA"},
         {{"--key-env", "TARVEX_CLAVE", ruta("texto.txt")}, "", 1, "clave"},
     };
@@ -159,9 +162,40 @@ TEST_F(Cli, SaysWhenNothingAfterAQuitadoComesBack) {
         << e.errores.toStdString();
 }
 
+// The help speaks the user's language, as the manual page does.
 TEST_F(Cli, HelpAndVersion) {
-    EXPECT_EQ(cli({"--help"}).codigo, 0);
+    for (const auto& [idioma, empieza] :
+         {std::pair{"es_ES.UTF-8", "uso: tarvex-cli"},
+          std::pair{"en_US.UTF-8", "usage: tarvex-cli"}, std::pair{"C", "usage: tarvex-cli"}}) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove(QStringLiteral("LC_ALL"));
+        entorno.remove(QStringLiteral("LC_MESSAGES"));
+        entorno.insert(QStringLiteral("LANG"), QString::fromLatin1(idioma));
+        const Ejecucion ayuda = cli({"--help"}, {}, entorno);
+        EXPECT_EQ(ayuda.codigo, 0);
+        EXPECT_TRUE(ayuda.salida.startsWith(empieza)) << idioma;
+        EXPECT_TRUE(ayuda.salida.contains("--lf")) << idioma;
+    }
     EXPECT_TRUE(cli({"--version"}).salida.startsWith("tarvex-cli 1.0"));
+}
+
+// A Unix text, LF at every line's end, comes back byte for byte with --lf
+// both ways.
+TEST_F(Cli, WithLfAUnixTextComesBackAsItWas) {
+    const std::string texto = "primera l\xEDnea\n\tsegunda ~ z\n\nfin\n";
+    escribir(ruta("unix.txt"), texto);
+    const Ejecucion ida = cli({"--key-env", "TARVEX_CLAVE", "--lf", ruta("unix.txt")}, {},
+                              conClave(QStringLiteral("4721")));
+    ASSERT_EQ(ida.codigo, 0) << ida.errores.toStdString();
+    EXPECT_FALSE(ida.salida.contains('\r'));
+    const Ejecucion vuelta = cli({"--key-env", "TARVEX_CLAVE", "--lf", "--mode", "2"}, ida.salida,
+                                 conClave(QStringLiteral("4721")));
+    ASSERT_EQ(vuelta.codigo, 0) << vuelta.errores.toStdString();
+    EXPECT_EQ(vuelta.salida.toStdString(), texto);
+    // Without it, the breaks are the window's.
+    const Ejecucion crlf =
+        cli({"--key-env", "TARVEX_CLAVE", ruta("unix.txt")}, {}, conClave(QStringLiteral("4721")));
+    EXPECT_EQ(crlf.salida.count("\r\n"), 4);
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "DialogosDePrueba.h"
 #include "ErrorBox.h"
 #include "Master.h"
+#include "Memo.h"
 #include "Titulo.h"
 #include "Traductor.h"
 #include "Ventanas.h"
 
 #include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,72 @@ TEST(Shell, SalirEndsTheRunWithExitCodeZeroWhileTheIndicatorBlinks) {
         });
     });
     EXPECT_EQ(static_cast<TApplication*>(qApp)->Run(form1), 0);
+}
+
+// The loop's own end code comes out of Run, so the test above can fail.
+TEST(Shell, RunEndsWithTheCodeTheLoopEndedWith) {
+    TForm1 form1;
+    QTimer::singleShot(0, &form1, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(static_cast<TApplication*>(qApp)->Run(form1), 3);
+}
+
+// Started with files, the window opens the first once the About window is
+// closed, as the open dialog would, with the same message when it cannot.
+TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
+    test::DialogosDePrueba dialogos;
+    QTemporaryDir carpeta;
+    const QString carta = carpeta.filePath(QString::fromUtf8("carta-ñ.txt"));
+    {
+        QFile f(carta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Hola\nmundo");
+    }
+    TForm1 form1;
+    form1.abrirAlEmpezar({carta});
+    form1.FormActivate();
+    EXPECT_EQ(test::control<plataforma::TMemo>(form1, "Memo1")->Text(), "Hola\r\nmundo");
+    EXPECT_TRUE(dialogos.errores.empty());
+    // Only at the first activation.
+    test::control<plataforma::TMemo>(form1, "Memo1")->SetText("otro");
+    form1.FormActivate();
+    EXPECT_EQ(test::control<plataforma::TMemo>(form1, "Memo1")->Text(), "otro");
+
+    TForm1 otra;
+    otra.abrirAlEmpezar({carpeta.filePath(QStringLiteral("no-esta.txt"))});
+    plataforma::protegido([&] { otra.FormActivate(); })();
+    ASSERT_EQ(dialogos.errores.size(), 1U);
+    EXPECT_EQ(dialogos.errores[0].texto, QStringLiteral("File not found."));
+}
+
+// --help and --version answer on the terminal, in the user's language, and
+// need no display; a wrong option is a usage error.
+TEST(Shell, HelpAndVersionAnswerWithoutADisplay) {
+    const struct {
+        QStringList argumentos;
+        const char* idioma;
+        int codigo;
+        const char* empieza;
+    } casos[] = {
+        {{QStringLiteral("--version")}, "es_ES.UTF-8", 0, "tarvex 1.0\n"},
+        {{QStringLiteral("--help")}, "es_ES.UTF-8", 0, "uso: tarvex [ARCHIVO...]"},
+        {{QStringLiteral("--help")}, "en_US.UTF-8", 0, "usage: tarvex [FILE...]"},
+        {{QStringLiteral("--pantalla")}, "C", 2, ""},
+    };
+    for (const auto& caso : casos) {
+        QProcess tarvex;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* v :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES"}) {
+            entorno.remove(QString::fromLatin1(v));
+        }
+        entorno.insert(QStringLiteral("LANG"), QString::fromLatin1(caso.idioma));
+        tarvex.setProcessEnvironment(entorno);
+        tarvex.start(QStringLiteral(TARVEX_PROGRAMA), caso.argumentos);
+        ASSERT_TRUE(tarvex.waitForFinished(60000));
+        EXPECT_EQ(tarvex.exitCode(), caso.codigo) << caso.argumentos.join(' ').toStdString();
+        EXPECT_TRUE(tarvex.readAllStandardOutput().startsWith(caso.empieza))
+            << caso.argumentos.join(' ').toStdString();
+    }
 }
 
 } // namespace

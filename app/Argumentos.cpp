@@ -1,0 +1,60 @@
+#include "Argumentos.h"
+
+#include "Idioma.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace tarvex {
+namespace {
+
+constexpr const char* kAyudaEs =
+    "uso: tarvex [ARCHIVO...]\n\n"
+    "Abre la ventana de Tarvex, que codifica y descodifica textos con una clave numérica.\n"
+    "Cada ARCHIVO se abre como con «Abrir archivo de texto ASCII»: el primero en esta\n"
+    "ventana, cada uno de los demás en una ventana propia.\n\n"
+    "  --help      esta ayuda\n"
+    "  --version   la versión\n";
+constexpr const char* kAyudaEn =
+    "usage: tarvex [FILE...]\n\n"
+    "Opens the Tarvex window, which encodes and decodes texts with a numeric key.\n"
+    "Each FILE opens as with \"Abrir archivo de texto ASCII\": the first in this\n"
+    "window, each of the others in a window of its own.\n\n"
+    "  --help      this help\n"
+    "  --version   the version\n";
+
+} // namespace
+
+std::optional<int> leerArgumentos(int argc, char** argv, TArgumentos& argumentos) {
+    QStringList lista;
+    for (int i = 0; i < argc; ++i) {
+        lista << QFile::decodeName(argv[i]);
+    }
+    QCommandLineParser p;
+    const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    p.addOptions({ayuda, version});
+    const bool espanol = core::enEspanol();
+    if (!p.parse(lista)) {
+        std::fprintf(stderr, "tarvex: %s\n%s", qPrintable(p.errorText()),
+                     espanol ? kAyudaEs : kAyudaEn);
+        return 2;
+    }
+    if (p.isSet(ayuda)) {
+        std::fputs(espanol ? kAyudaEs : kAyudaEn, stdout);
+        return 0;
+    }
+    if (p.isSet(version)) {
+        std::puts("tarvex 1.0");
+        return 0;
+    }
+    for (const QString& archivo : p.positionalArguments()) {
+        argumentos.archivos << QDir::current().absoluteFilePath(archivo);
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvex
