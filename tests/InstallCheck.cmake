@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks that a desktop gets
 # both programs, a launcher for text files and its icon, the manual pages in
-# English and Spanish and the software centre's description.
+# English and Spanish, the software centre's description, the copyright and
+# the changelog.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE resultado OUTPUT_QUIET)
@@ -8,15 +9,17 @@ if(NOT resultado EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${resultado}")
 endif()
 foreach(archivo bin/tarvex bin/tarvex-cli share/applications/tarvex.desktop
-        share/icons/hicolor/32x32/apps/tarvex.png share/man/man1/tarvex.1
-        share/man/man1/tarvex-cli.1 share/man/es/man1/tarvex.1 share/man/es/man1/tarvex-cli.1
-        share/metainfo/es.tarvex.Tarvex.metainfo.xml)
+        share/icons/hicolor/32x32/apps/tarvex.png share/man/man1/tarvex.1.gz
+        share/man/man1/tarvex-cli.1.gz share/man/es/man1/tarvex.1.gz
+        share/man/es/man1/tarvex-cli.1.gz share/metainfo/es.tarvex.Tarvex.metainfo.xml
+        share/doc/tarvex/copyright share/doc/tarvex/changelog.gz)
     if(NOT EXISTS "${PREFIX}/${archivo}")
         message(FATAL_ERROR "not installed: ${archivo}")
     endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/tarvex.desktop" lanzador)
-foreach(linea "Exec=tarvex" "Icon=tarvex" "MimeType=text/plain;" "Name=Tarvex")
+# The file manager's "Open with" hands the launcher the files.
+foreach(linea "Exec=tarvex %F" "Icon=tarvex" "MimeType=text/plain;" "Name=Tarvex")
     string(FIND "${lanzador}" "${linea}" donde)
     if(donde LESS 0)
         message(FATAL_ERROR "the launcher lacks ${linea}")
