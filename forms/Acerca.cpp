@@ -3,7 +3,10 @@
 #include "Letras.h"
 #include "ui_Acerca.h"
 
+#include <QFontMetricsF>
 #include <QScreen>
+
+#include <cmath>
 
 namespace tarvex {
 
@@ -20,7 +23,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     ui->Label1->setPalette(navy);
 
-    ui->Memo1->setTabStopDistance(8 * ui->Memo1->fontMetrics().averageCharWidth());
+    // The clauses hang from one tab stop just past the widest number,
+    // "1.1": the face's average width is no measure of its letters.
+    const QFontMetricsF medidas(ui->Memo1->font());
+    ui->Memo1->setTabStopDistance(std::ceil(medidas.horizontalAdvance(QStringLiteral("1.1  "))));
 
     QRect marco = geometry();
     marco.moveCenter(screen()->availableGeometry().center());

@@ -5,6 +5,7 @@
 #include "Panel.h"
 #include "Ventanas.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -318,6 +321,29 @@ TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
     EXPECT_TRUE(lineas[4].isEmpty());
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("1.1\t")));
     EXPECT_GT(memo->toPlainText().size(), 2800);
+}
+
+// A clause reads as the design lays it out: its number, a tab and its text
+// on one row, the text's further lines hanging from the same tab stop.
+TEST(AboutWindow, ClausesHangFromOneTabStopPastTheirNumbers) {
+    TForm2 form2;
+    form2.show();
+    auto* memo = test::control<QPlainTextEdit>(form2, "Memo1");
+    const QFontMetricsF medidas(memo->font());
+    EXPECT_GT(memo->tabStopDistance(), medidas.horizontalAdvance(QStringLiteral("1.1")));
+    EXPECT_LT(memo->tabStopDistance(), medidas.horizontalAdvance(QStringLiteral("1.1 Uso")));
+    int clausulas = 0;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().contains('\t')) {
+            continue;
+        }
+        ++clausulas;
+        // Laid out at the memo's width, as when scrolled to.
+        memo->document()->documentLayout()->blockBoundingRect(b);
+        EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+        EXPECT_TRUE(b.text().startsWith('\t') || b.text().front().isDigit());
+    }
+    EXPECT_GT(clausulas, 20);
 }
 
 } // namespace
