@@ -1,5 +1,6 @@
 #include "Acerca.h"
 #include "Edit.h"
+#include "GroupBox.h"
 #include "Master.h"
 #include "Memo.h"
 #include "Panel.h"
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -245,6 +248,25 @@ TEST_F(MainWindow, TheKeyboardReachesTheKeyBarAndEveryFieldHasAName) {
     QTest::keyClick(c<TEdit>("Edit2"), Qt::Key_F10);
     EXPECT_EQ(form1.menuBar()->activeAction(), c<QMenu>("Archivos1")->menuAction());
     EXPECT_FALSE(c<QWidget>("Edit3")->acceptDrops());
+}
+
+// The mode box's frame runs clear of its buttons' circles, with its
+// caption in its top line.
+TEST_F(MainWindow, TheModeBoxFrameClearsItsButtons) {
+    form1.show();
+    auto* caja = c<plataforma::TGroupBox>("GroupBox1");
+    const QRect marco = caja->marco();
+    for (const char* nombre : {"RadioButton3", "RadioButton4"}) {
+        auto* boton = c<QRadioButton>(nombre);
+        QStyleOptionButton opcion;
+        opcion.initFrom(boton);
+        const QRect circulo = boton->style()
+                                  ->subElementRect(QStyle::SE_RadioButtonIndicator, &opcion, boton)
+                                  .translated(boton->pos());
+        EXPECT_GT(circulo.top(), marco.top()) << nombre;
+        EXPECT_LT(circulo.bottom(), marco.bottom()) << nombre;
+        EXPECT_GT(circulo.left(), marco.left()) << nombre;
+    }
 }
 
 TEST_F(MainWindow, TextFileInformationDoesNothing) {
