@@ -14,7 +14,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(QIcon(QStringLiteral(":/tarvex.xpm")));
     // Lets the desktop match the windows to the installed launcher.
     setDesktopFileName(QStringLiteral("tarvex"));
-    plataforma::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS));
+    plataforma::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS), devicePixelRatio());
     setFont(plataforma::letraDeDiseno(11));
 }
 

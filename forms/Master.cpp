@@ -233,10 +233,8 @@ void TForm1::conectarComandos() {
     connect(clave, &QShortcut::activated, this, protegido([this] { SpeedButton1Click(); }));
     // F10 opens the menu bar, as on Windows.
     auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menus, &QShortcut::activated, this, [this] {
-        menuBar()->setFocus(Qt::MenuBarFocusReason);
-        menuBar()->setActiveAction(menuBar()->actions().value(0));
-    });
+    connect(menus, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });

@@ -13,19 +13,27 @@ constexpr int kAlturaDeDiseno = 11;
 // The design's face first, then faces of close metrics that most systems
 // have, so that a system without the first still fits most captions. Bold
 // and other sizes take Liberation Sans, whose bold is a real one.
+QString& familiaDeDiseno() {
+    static QString familia = QStringLiteral("MS Sans Serif");
+    return familia;
+}
+
 QStringList familiasPara(int altura, bool negrita) {
     QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                          QStringLiteral("Sans Serif")};
     if (altura == kAlturaDeDiseno && !negrita) {
-        familias.prepend(QStringLiteral("MS Sans Serif"));
+        familias.prepend(familiaDeDiseno());
     }
     return familias;
 }
 
 } // namespace
 
-void cargarLetrasDeDiseno(const QString& carpeta) {
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("ms_sans_serif.ttf"));
+void cargarLetrasDeDiseno(const QString& carpeta, qreal escala) {
+    const bool escalable = !qFuzzyCompare(escala, qreal(1));
+    familiaDeDiseno() = escalable ? QStringLiteral("Tahoma") : QStringLiteral("MS Sans Serif");
+    const QString ruta = QDir(carpeta).filePath(escalable ? QStringLiteral("tahoma.ttf")
+                                                          : QStringLiteral("ms_sans_serif.ttf"));
     if (QFile::exists(ruta)) {
         QFontDatabase::addApplicationFont(ruta);
     }

@@ -11,8 +11,11 @@ class QWidget;
 namespace tarvex::plataforma {
 
 // Makes the design's typeface in `carpeta` known to the program; without it
-// the system's sans-serif faces stand in.
-void cargarLetrasDeDiseno(const QString& carpeta);
+// the system's sans-serif faces stand in. On a screen of more than one
+// device pixel to a pixel (`escala`) its bitmap face would be drawn at its
+// one size with stretched spacing, so a scalable face of close metrics,
+// Wine's Tahoma from the same folder, takes its place there.
+void cargarLetrasDeDiseno(const QString& carpeta, qreal escala = 1);
 
 // The windows' face at `altura` pixels.
 QFont letraDeDiseno(int altura, bool negrita = false);

@@ -2,7 +2,8 @@
 # Uses the real program in a real X window as a person would (through
 # tools/screenshot) and reads its pictures back: the key bar shows its whole
 # caption, the open dialog that Qt draws speaks Spanish, and the question
-# before replacing a file comes up.
+# before replacing a file comes up; at one and a half and twice the pixels
+# the menus and the key bar's caption read whole.
 #   tests/RealWindowCheck.sh PROGRAM
 set -euo pipefail
 fotos=$(mktemp -d)
@@ -24,6 +25,9 @@ espera() { # PICTURE CROP TEXT...
     done
 }
 espera barra.png "" "Introduzca Password de cifrado:"
+for escala in 1.5 2; do
+    espera "escala$escala.png" "" "Archivo - File" "Editar - Edit" "Introduzca Password de cifrado:"
+done
 espera abrir.png "600x440+330+140" "Abrir archivo" "Tamaño" "Ficheros de tipo" "Cancelar" "carta.txt"
 # The file's name ends a path of random letters, which OCR sometimes splits
 # at its dot.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Edits in both memos of the real program in a real X window, with the keys,
 # dead keys, clipboard, undo and middle click a person uses, saves both and
-# compares the files with the bytes those edits must give.
+# compares the files with the bytes those edits must give. It waits for
+# what it needs to see (a window with the focus, a file's bytes), never for
+# a time: X delivers a window's keys and clicks in the order they were sent.
 #   tests/RealWindowEditCheck.sh PROGRAM
 set -euo pipefail
 programa=$(realpath "$1")
@@ -12,9 +14,10 @@ trap 'kill "${app:-}" 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' 
 cd "$carpeta"
 "$programa" >/dev/null 2>&1 &
 app=$!
-esperar "Acerca de TarvexV1.0"
+principal="Tarvex V1\.0 .*"
+esperar "Acerca de TarvexV1\.0"
 xdotool key Escape
-sleep 0.5
+esperar "$principal"
 
 teclas() { xdotool key --delay 40 "$@"; }
 escribir() { xdotool type --delay 40 "$1"; }
@@ -22,7 +25,6 @@ escribir() { xdotool type --delay 40 "$1"; }
 # The source memo, in Windows-1252: a word deleted, a dead key, undo, a line
 # copied and pasted, the first and last characters deleted.
 xdotool mousemove 400 150 click 1
-sleep 0.5
 escribir "Hola mundo"
 teclas ctrl+BackSpace dead_acute e Return
 escribir "dos tres"
@@ -30,38 +32,30 @@ teclas ctrl+z shift+Home ctrl+c End Return ctrl+v ctrl+Home Delete
 teclas ctrl+End shift+Left shift+Left BackSpace
 escribir "os"
 teclas shift+Home                       # "dos", now the primary selection
+# The selection goes, the primary selection stays, and a middle click puts
+# it in the same memo where it falls: at its start.
+teclas End
+xdotool mousemove 4 68 click 2
 
-# The translation memo turns UTF-8 for an arrow and keeps it; a middle click
-# pastes the primary selection where it falls.
+# A middle click pastes the primary selection into the translation memo,
+# which then turns UTF-8 for an arrow and keeps it.
 xdotool mousemove 400 500 click 1
-sleep 0.5                               # the focus moves before the keys come
+xdotool mousemove 400 500 click 2
 escribir "→"
 teclas dead_tilde n
-xdotool mousemove 400 500 click 2
 
-xdotool mousemove 42 27 click 1         # Archivo - File
-sleep 0.5
-xdotool mousemove 140 70 click 1        # ... Guardar archivo de texto
+# Saved from the menus, reached with the keyboard: F10 opens the menu bar,
+# the second item of "Archivo - File" saves the source text.
+teclas F10 Down Down Return
 esperar "Guardar como"
 escribir "origen.txt"
 teclas Return
-sleep 0.5
-xdotool mousemove 400 500 click 3       # the translation's own menu, last item
-sleep 0.5
-teclas Up Return
+esperar_archivo origen.txt 'dosola \xe9\r\ndos\r\ndos'
+esperar "$principal"
+# The translation memo still has the focus: its menu key opens its own menu,
+# whose last item saves the translation.
+teclas Menu Up Return
 esperar "Guardar en Archivo: "
 escribir "traduccion"
 teclas Return
-sleep 0.5
-
-fallos=0
-compara() { # FILE EXPECTED-PRINTF
-    if ! cmp -s "$1" <(printf "$2"); then
-        echo "$1 holds:" >&2
-        od -c "$1" >&2 || true
-        fallos=1
-    fi
-}
-compara origen.txt 'ola \xe9\r\ndos\r\ndos'
-compara traduccion.cod '\xe2\x86\x92\xc3\xb1dos'
-exit $fallos
+esperar_archivo traduccion.cod 'dos\xe2\x86\x92\xc3\xb1'

@@ -23,7 +23,11 @@ ventana_empezar() {
     setxkbmap -layout es
     openbox >/dev/null 2>&1 &
     ventana_wm=$!
-    sleep 1
+    # The window manager is there once it has named itself on the root.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
 }
 
 ventana_terminar() {
@@ -31,16 +35,38 @@ ventana_terminar() {
     wait "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
 }
 
-# Waits (up to 20 s) for a window whose whole title is $1 to show. A search
-# can fail while windows come and go: it is simply tried again.
+# Waits (up to 60 s) for a window whose whole title matches $1 to show and
+# to have the keyboard's focus, so that what is typed next reaches it. A
+# search can fail while windows come and go: it is simply tried again.
 esperar() {
-    for _ in $(seq 200); do
-        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-            sleep 0.7
+    local id
+    for _ in $(seq 600); do
+        if xdotool getwindowfocus getwindowname 2>/dev/null | grep -qE "^$1\$"; then
+            return 0
+        fi
+        # Shown but not yet focused (the window manager may still be busy
+        # with it): ask for the focus, and look again.
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
+        if [ -n "$id" ]; then
+            xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+        fi
+        sleep 0.1
+    done
+    echo "no window \"$1\" came up with the focus; it is on \"$(xdotool getwindowfocus getwindowname 2>&1)\"" >&2
+    [ -z "${VENTANA_FOTO:-}" ] || import -window root "$VENTANA_FOTO"
+    return 1
+}
+
+# Waits (up to 60 s) for file $1 to hold the bytes that printf makes of $2,
+# as a program that writes it whole leaves it.
+esperar_archivo() {
+    for _ in $(seq 600); do
+        if cmp -s "$1" <(printf "$2"); then
             return 0
         fi
         sleep 0.1
     done
-    echo "no window \"$1\" came up" >&2
+    echo "$1 does not hold what it should:" >&2
+    od -c "$1" >&2 || true
     return 1
 }
