@@ -146,6 +146,41 @@ bool TVistaDeMemo::esLarga(std::size_t linea) const {
     return t.FinDeLinea(linea) - t.InicioDeLinea(linea) > kLineaLarga;
 }
 
+namespace {
+
+// Where a long line's rows break, as Qt's WrapAtWordBoundaryOrAnywhere
+// breaks them: after the last blank that fits (a blank may hang past the
+// row's end), or anywhere inside a word longer than a row. Both walks of a
+// line go through it; x is in 64ths of a pixel.
+struct TCortes {
+    explicit TCortes(std::size_t inicio) : inicioDeFila(inicio) {}
+    // A blank, `avance` wide, ends before `despues`: a row may break there.
+    void blanco(std::size_t despues, std::int64_t avance) {
+        x += avance;
+        corte = despues;
+        xEnCorte = x;
+    }
+    // Whether the character at `i`, `w` wide, is past a row of `ancho`; if
+    // so a new row starts, at the last blank or at `i`.
+    bool romper(std::size_t i, std::int64_t w, std::int64_t ancho) {
+        if (x + w <= ancho || i <= inicioDeFila) {
+            return false;
+        }
+        const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
+        inicioDeFila = enBlanco ? corte : i;
+        x = enBlanco ? x - xEnCorte : 0;
+        corte = std::string::npos;
+        return true;
+    }
+
+    std::int64_t x = 0;
+    std::size_t inicioDeFila;
+    std::size_t corte = std::string::npos; // after the last blank of the row
+    std::int64_t xEnCorte = 0;
+};
+
+} // namespace
+
 // The wrap of a whole line of code-page bytes, the common case of a big
 // file, in a walk of its own with nothing but the byte's advance to look
 // up: the rows of a 16 MiB line come in a few tens of milliseconds. It
@@ -158,27 +193,18 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolverAnsi(std::string_view bytes,
     TFilasLargas filas{0};
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    std::int64_t x = 0;
-    std::size_t inicioDeFila = 0;
-    std::size_t corte = std::string::npos;
-    std::int64_t xEnCorte = 0;
+    TCortes cortes(0);
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned b = p[i];
         if (b == ' ' || b == '\t') {
-            x += b == '\t' ? tab - x % tab : avances[b];
-            corte = i + 1;
-            xEnCorte = x;
+            cortes.blanco(i + 1, b == '\t' ? tab - cortes.x % tab : avances[b]);
             continue;
         }
         const std::int64_t w = avances[b];
-        if (x + w > ancho && i > inicioDeFila) {
-            const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
-            inicioDeFila = enBlanco ? corte : i;
-            x = enBlanco ? x - xEnCorte : 0;
-            corte = std::string::npos;
-            filas.push_back(static_cast<std::uint32_t>(inicioDeFila));
+        if (cortes.romper(i, w, ancho)) {
+            filas.push_back(static_cast<std::uint32_t>(cortes.inicioDeFila));
         }
-        x += w;
+        cortes.x += w;
     }
     return filas;
 }
@@ -268,10 +294,7 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
     const auto fijo = [](qreal v) { return static_cast<std::int64_t>(std::llround(v * 64)); };
     const std::int64_t anchoFijo = m.ancho;
     const std::int64_t tabFijo = m.tab;
-    std::int64_t x = 0;
-    std::size_t inicioDeFila = desde;
-    std::size_t corte = std::string::npos; // after the last blank of the row
-    std::int64_t xEnCorte = 0;
+    TCortes cortes(desde);
     for (std::size_t i = desde; i < bytes.size();) {
         std::size_t largo = 1;
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -286,23 +309,17 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
             w = fijo(avance(punto));
         }
         if (punto == U' ' || punto == U'\t') {
-            x += punto == U'\t' ? tabFijo - x % tabFijo : w;
+            cortes.blanco(i + largo, punto == U'\t' ? tabFijo - cortes.x % tabFijo : w);
             i += largo;
-            corte = i;
-            xEnCorte = x;
             continue;
         }
-        if (x + w > anchoFijo && i > inicioDeFila) {
-            const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
-            inicioDeFila = enBlanco ? corte : i;
-            x = enBlanco ? x - xEnCorte : 0;
-            corte = std::string::npos;
-            filas.push_back(static_cast<std::uint32_t>(inicioDeFila));
-            if (empalmar(inicioDeFila)) {
+        if (cortes.romper(i, w, anchoFijo)) {
+            filas.push_back(static_cast<std::uint32_t>(cortes.inicioDeFila));
+            if (empalmar(cortes.inicioDeFila)) {
                 return filas;
             }
         }
-        x += w;
+        cortes.x += w;
         i += largo;
     }
     return filas;
