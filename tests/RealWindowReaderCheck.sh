@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The real program as a screen reader sees it, in a real X window with the
+# accessibility bus on a session bus of its own: tests/LectorDePantalla.py
+# walks the road of a translation and reads what the window says.
+#   tests/RealWindowReaderCheck.sh PROGRAM
+set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${TARVEX_BUS_PROPIO:-}" ]; then
+    exec env TARVEX_BUS_PROPIO=1 dbus-run-session -- "$0" "$@"
+fi
+programa=$(realpath "$1")
+lector=$(realpath "$(dirname "$0")/LectorDePantalla.py")
+. "$(dirname "$0")/../tools/ventana-real.sh"
+carpeta=$(mktemp -d)
+ventana_empezar
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+trap 'kill "${app:-}" "$bus" 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' EXIT
+cd "$carpeta"
+printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$programa" >/dev/null 2>&1 &
+app=$!
+esperar "Acerca de TarvexV1\.0"
+xdotool key Escape
+esperar "Tarvex V1\.0 .*"
+/usr/bin/python3 "$lector" carta.txt
