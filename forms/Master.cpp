@@ -197,9 +197,10 @@ void TForm1::mostrarCodificaciones() {
 void TForm1::conectarComandos() {
     const auto alElegir = [this](QAction* accion, void (TForm1::*handler)()) {
         connect(accion, &QAction::triggered, this, protegido([this, handler] {
-                    if (!ocupada()) {
-                        (this->*handler)();
-                    }
+                    // Input waits while work goes on, but a command can
+                    // still come another way (a screen reader's action).
+                    plataforma::rechazarSiTrabajando();
+                    (this->*handler)();
                 }));
     };
     alElegir(ui->Codificar1, &TForm1::Codificar1Click);
@@ -238,16 +239,6 @@ void TForm1::conectarComandos() {
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
-}
-
-// Input waits while work goes on, but a command can still come another way
-// (a screen reader's action, a drop): it is refused, and says so.
-bool TForm1::ocupada() {
-    if (!plataforma::trabajando()) {
-        return false;
-    }
-    QApplication::beep();
-    return true;
 }
 
 void TForm1::mostrarMaximizada() {
@@ -433,10 +424,9 @@ void TForm1::dropEvent(QDropEvent* evento) {
     }
     evento->acceptProposedAction();
     plataforma::protegido([this, nombre] {
-        if (!ocupada()) {
-            ui->Edit2->clear();
-            abrir(nombre);
-        }
+        plataforma::rechazarSiTrabajando();
+        ui->Edit2->clear();
+        abrir(nombre);
     })();
 }
 

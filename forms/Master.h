@@ -74,7 +74,6 @@ protected:
 
 private:
     void crearComponentes();
-    static bool ocupada();
     void conectarComandos();
     // The run proper; returns what it means for translating back.
     std::string traducirTexto();

@@ -136,11 +136,16 @@ bool trabajando() noexcept {
     return ocupado;
 }
 
+void rechazarSiTrabajando() {
+    if (ocupado) {
+        // In the code page, as every message the error box shows.
+        throw std::runtime_error("Espere a que termine lo que est\xE1 en curso");
+    }
+}
+
 bool esperarTrabajo(TPanel& barra, const QString& que, TCancelable cancelable,
                     std::function<void(TProgreso&)> trabajo) {
-    if (ocupado) {
-        throw std::runtime_error("Espere a que termine lo que está en curso");
-    }
+    rechazarSiTrabajando();
     ocupado = true;
     const struct TLibre {
         ~TLibre() { ocupado = false; }

@@ -54,8 +54,10 @@ private:
 
 enum class TCancelable { No, Si };
 
-// Whether some work is being waited for now: commands are refused then.
+// Whether some work is being waited for now: commands are refused then,
+// by this throwing a message.
 bool trabajando() noexcept;
+void rechazarSiTrabajando();
 
 // Runs `trabajo` on a thread of its own and returns once it has ended, as a
 // call to it would, or throws what it threw. `que` says in the status bar

@@ -71,7 +71,7 @@ TEST(Trabajo, GivesWhatTheWorkGaveOrThrewAndRefusesASecondMeanwhile) {
                                                    std::this_thread::yield();
                                                }
                                            }));
-    EXPECT_EQ(segundo, "Espere a que termine lo que está en curso");
+    EXPECT_EQ(segundo, "Espere a que termine lo que est\xE1 en curso");
     EXPECT_FALSE(plataforma::trabajando());
 }
 
@@ -101,6 +101,30 @@ TEST(Trabajo, LongWorkKeepsTheLoopTurningAndTellsHowFarItHasGone) {
     EXPECT_GT(vueltas, 1);
     // Once done, the status bar is the command's again.
     EXPECT_TRUE(barra.caption().isEmpty());
+}
+
+// A command that comes while work is waited for (a screen reader's action,
+// say, since input waits) is refused in the error box, and changes nothing.
+class Ocupada : public test::VentanaPrincipal {};
+
+TEST_F(Ocupada, ACommandThatComesMeanwhileIsRefusedAloud) {
+    Memo2().SetText("sigue");
+    auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
+    std::atomic<bool> soltar{false};
+    mientras([&] {
+        elegir("Borrartodo1");
+        soltar = true;
+        return true;
+    });
+    plataforma::esperarTrabajo(barra, QStringLiteral("Trabajando..."), TCancelable::No,
+                               [&](TProgreso&) {
+                                   while (!soltar) {
+                                       std::this_thread::yield();
+                                   }
+                               });
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], QString::fromUtf8("Espere a que termine lo que está en curso."));
+    EXPECT_EQ(Memo2().Text(), "sigue");
 }
 
 // Run by CTest with tests/gui/LecturaParada.cpp loaded before the program.
