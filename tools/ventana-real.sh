@@ -45,10 +45,12 @@ esperar() {
             return 0
         fi
         # Shown but not yet focused (the window manager may still be busy
-        # with it): ask for the focus, and look again.
+        # with it, or slow to start on a loaded machine): ask it for the
+        # focus, give it directly too, and look again.
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
         if [ -n "$id" ]; then
-            xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+            xdotool windowactivate "$id" >/dev/null 2>&1 || true
+            xdotool windowfocus "$id" >/dev/null 2>&1 || true
         fi
         sleep 0.1
     done
