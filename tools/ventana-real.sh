@@ -21,13 +21,23 @@ ventana_empezar() {
     # AltGr symbols ("→" is AltGr+i) are then typed without xdotool having
     # to remap a key, which the program may see too late.
     setxkbmap -layout es
-    openbox >/dev/null 2>&1 &
-    ventana_wm=$!
-    # The window manager is there once it has named itself on the root.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
+    # The window manager is there once it has named itself on the root. On
+    # a loaded machine it sometimes gives up as it starts: then it is
+    # started again.
+    local intento
+    for intento in 1 2 3 4 5; do
+        openbox >/dev/null 2>&1 &
+        ventana_wm=$!
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+            kill -0 "$ventana_wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$ventana_wm" 2>/dev/null || true
+        wait "$ventana_wm" 2>/dev/null || true
     done
+    echo "ventana-real: openbox did not start" >&2
+    return 1
 }
 
 ventana_terminar() {
