@@ -8,10 +8,7 @@
 set -euo pipefail
 programa=$(realpath "$1")
 . "$(dirname "$0")/../tools/ventana-real.sh"
-carpeta=$(mktemp -d)
-ventana_empezar
-trap 'kill "${app:-}" 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' EXIT
-cd "$carpeta"
+ventana_en_carpeta
 "$programa" >/dev/null 2>&1 &
 app=$!
 principal="Tarvex V1\.0 .*"

@@ -10,10 +10,7 @@ set -euo pipefail
 programa=$(realpath "$1")
 cli=$(realpath "$2")
 . "$(dirname "$0")/../tools/ventana-real.sh"
-carpeta=$(mktemp -d)
-ventana_empezar
-trap 'kill "${app:-}" 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' EXIT
-cd "$carpeta"
+ventana_en_carpeta
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
 esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.txt | od -An -tx1 | tr -d ' \n' |
     sed 's/../\\x&/g')

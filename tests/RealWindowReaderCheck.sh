@@ -10,12 +10,9 @@ fi
 programa=$(realpath "$1")
 lector=$(realpath "$(dirname "$0")/LectorDePantalla.py")
 . "$(dirname "$0")/../tools/ventana-real.sh"
-carpeta=$(mktemp -d)
-ventana_empezar
+ventana_en_carpeta
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus=$!
-trap 'kill "${app:-}" "$bus" 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' EXIT
-cd "$carpeta"
+ventana_mas=$!
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$programa" >/dev/null 2>&1 &
 app=$!

@@ -40,6 +40,16 @@ ventana_empezar() {
     return 1
 }
 
+# A private display and a scratch folder to work in (the current one from
+# here on), both gone when the script ends, with the program in $app and
+# whatever else $ventana_mas names.
+ventana_en_carpeta() {
+    carpeta=$(mktemp -d)
+    ventana_empezar
+    trap 'kill "${app:-}" ${ventana_mas:-} 2>/dev/null || true; ventana_terminar; rm -rf "$carpeta"' EXIT
+    cd "$carpeta"
+}
+
 ventana_terminar() {
     kill "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
     wait "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
