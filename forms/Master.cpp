@@ -84,20 +84,13 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     return abierto;
 }
 
-// While work reads a memo on another thread, nothing may change it, and it
-// is not painted either: what it shows cannot change meanwhile, and a memo
-// whose scroll bar the run took away would otherwise lay its text out
-// anew for the width it has for that while.
+// While work reads a memo on another thread, nothing may change it.
 class TQuietoMientras {
 public:
     explicit TQuietoMientras(plataforma::TMemo& memo) : memo_(memo), antes_(memo.isReadOnly()) {
         memo_.setReadOnly(true);
-        memo_.setUpdatesEnabled(false);
     }
-    ~TQuietoMientras() {
-        memo_.setUpdatesEnabled(true);
-        memo_.setReadOnly(antes_);
-    }
+    ~TQuietoMientras() { memo_.setReadOnly(antes_); }
     TQuietoMientras(const TQuietoMientras&) = delete;
     TQuietoMientras& operator=(const TQuietoMientras&) = delete;
 

@@ -137,13 +137,20 @@ TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& m
     if (listo.texto.codigo != TCodificacion::Ansi) {
         return listo;
     }
-    const std::size_t lineas = t.Lineas();
-    for (std::size_t linea : {std::size_t{0}, lineas - 1, lineas >= 2 ? lineas - 2 : 0}) {
+    // The first line, and the last two: a text ending in a break ends in
+    // an empty line, after the one that sets where the screen can reach.
+    const std::string_view todo = t.Todo();
+    const std::size_t ultima = t.Lineas() - 1;
+    std::vector<std::size_t> lineas{0};
+    for (const std::size_t l : {ultima > 0 ? ultima - 1 : 0, ultima}) {
+        if (l > lineas.back()) {
+            lineas.push_back(l);
+        }
+    }
+    for (const std::size_t linea : lineas) {
         const std::size_t inicio = t.InicioDeLinea(linea);
-        const std::string_view bytes = t.Todo().substr(inicio, t.FinDeLinea(linea) - inicio);
-        const bool hecha = std::any_of(listo.filas.begin(), listo.filas.end(),
-                                       [&](const auto& f) { return f.linea == linea; });
-        if (!hecha && TVistaDeMemo::esLarga(bytes)) {
+        const std::string_view bytes = todo.substr(inicio, t.FinDeLinea(linea) - inicio);
+        if (TVistaDeMemo::esLarga(bytes)) {
             listo.filas.push_back({linea, TVistaDeMemo::envolverAnsi(bytes, medida)});
         }
     }

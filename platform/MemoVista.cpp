@@ -148,6 +148,12 @@ bool TVistaDeMemo::esLarga(std::size_t linea) const {
 
 namespace {
 
+// Qt measures in 64ths of a pixel, and so does the wrap: in whole numbers
+// the sums are Qt's exactly, and cheaper than in doubles.
+std::int64_t enFijo(qreal pixeles) {
+    return static_cast<std::int64_t>(std::llround(pixeles * 64));
+}
+
 // Where a long line's rows break, as Qt's WrapAtWordBoundaryOrAnywhere
 // breaks them: after the last blank that fits (a blank may hang past the
 // row's end), or anywhere inside a word longer than a row. Both walks of a
@@ -213,15 +219,13 @@ TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
     if (!avancesListos_) {
         const std::array<char16_t, 256>& ansi = tablaAnsi();
         for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
-            avancesDeBytes_[b] = static_cast<std::int64_t>(std::llround(avance(ansi[b]) * 64));
+            avancesDeBytes_[b] = enFijo(avance(ansi[b]));
         }
         avancesListos_ = true;
     }
     TMedida m;
-    // Qt measures in 64ths of a pixel, and so does the wrap: in whole
-    // numbers the sums are Qt's exactly, and cheaper than in doubles.
     m.ancho = static_cast<std::int64_t>(std::floor(anchoDeFila() * 64));
-    m.tab = std::max<std::int64_t>(1, std::llround(distanciaDeTab(letra_) * 64));
+    m.tab = std::max<std::int64_t>(1, enFijo(distanciaDeTab(letra_)));
     m.avances = avancesDeBytes_;
     return m;
 }
@@ -291,29 +295,26 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
         return true;
     };
 
-    const auto fijo = [](qreal v) { return static_cast<std::int64_t>(std::llround(v * 64)); };
-    const std::int64_t anchoFijo = m.ancho;
-    const std::int64_t tabFijo = m.tab;
     TCortes cortes(desde);
     for (std::size_t i = desde; i < bytes.size();) {
         std::size_t largo = 1;
         const auto b = static_cast<unsigned char>(bytes[i]);
         char32_t punto = ansi[b];
-        std::int64_t w = avancesDeBytes_[b];
+        std::int64_t w = m.avances[b];
         if (utf8 && b >= 0x80) {
             // Its own length, so that the common path keeps `largo` in a
             // register.
             std::size_t deUtf8 = 1;
             punto = core::caracterUtf8(bytes.substr(i), deUtf8);
             largo = deUtf8;
-            w = fijo(avance(punto));
+            w = enFijo(avance(punto));
         }
         if (punto == U' ' || punto == U'\t') {
-            cortes.blanco(i + largo, punto == U'\t' ? tabFijo - cortes.x % tabFijo : w);
+            cortes.blanco(i + largo, punto == U'\t' ? m.tab - cortes.x % m.tab : w);
             i += largo;
             continue;
         }
-        if (cortes.romper(i, w, anchoFijo)) {
+        if (cortes.romper(i, w, m.ancho)) {
             filas.push_back(static_cast<std::uint32_t>(cortes.inicioDeFila));
             if (empalmar(cortes.inicioDeFila)) {
                 return filas;

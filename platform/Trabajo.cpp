@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kSinBucle{10};
 // offers to cancel it.
 constexpr qint64 kMostrarMs = 300;
 constexpr qint64 kOfrecerCancelarMs = 1000;
-// How often the window looks at the work while it waits.
+// How often the window tells how far the work has gone.
 constexpr int kSondeoMs = 15;
 
 bool ocupado = false;
@@ -41,11 +41,6 @@ struct TEstado {
     // The loop that waits, told at once when the work ends; only while it
     // waits.
     QEventLoop* bucle = nullptr;
-
-    bool haTerminado() {
-        const std::lock_guard<std::mutex> bloqueo(cerrojo);
-        return terminado;
-    }
 };
 
 QString textoDe(const QString& que, const TProgreso& progreso) {
@@ -64,11 +59,9 @@ bool esperarEnLaVentana(TPanel& barra, const QString& que, TCancelable cancelabl
     bool cursor = false;
     QTimer sondeo;
     sondeo.setInterval(kSondeoMs);
+    // The loop hears of the work's end from its thread; this only tells
+    // how far the work has gone.
     QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
-        if (estado.haTerminado()) {
-            bucle.quit();
-            return;
-        }
         if (reloj.elapsed() < kMostrarMs) {
             return;
         }
