@@ -50,7 +50,6 @@ void TPanel::setCaption(const QString& caption) {
     }
     caption_ = caption;
     acomodarLateral();
-    update();
     if (QAccessible::isActive()) {
         QAccessibleEvent nombre(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nombre);
@@ -67,11 +66,14 @@ void TPanel::resizeEvent(QResizeEvent* evento) {
     acomodarLateral();
 }
 
+// How far the caption reaches depends on the lateral control's width as
+// much as on the caption: either changing paints it anew.
 void TPanel::acomodarLateral() {
     if (lateral_) {
         lateral_->show();
     }
     setToolTip(captionMostrado() != caption_ ? caption_ : QString());
+    update();
 }
 
 // Inside the bevels, and left of the lateral control unless the caption
