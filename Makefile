@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench screenshot package fuzz format format-check clean
+.PHONY: all deps configure build test run bench screenshot package windows windows-test fuzz format format-check clean
 
 all: build
 
@@ -37,6 +37,16 @@ screenshot: build
 package: PACKAGES = build package
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Tarvex for Windows, cross-built here with mingw-w64 and a Qt built once from
+# Debian's source: build/windows/tarvex-1.0-windows-x64.zip.
+windows:
+	tools/windows
+
+# The same, then its suites under wine, beside this machine's build, which
+# the Windows tool must agree with byte for byte.
+windows-test: build
+	tools/windows test
 
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true

@@ -1,10 +1,11 @@
 #include "Argumentos.h"
 
 #include "Idioma.h"
+#include "Rutas.h"
+#include "Sistema.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
@@ -30,8 +31,8 @@ constexpr const char* kAyudaEn =
 
 std::optional<int> leerArgumentos(int argc, char** argv, TArgumentos& argumentos) {
     QStringList lista;
-    for (int i = 0; i < argc; ++i) {
-        lista << QFile::decodeName(argv[i]);
+    for (const std::string& argumento : core::sistema::argumentos(argc, argv)) {
+        lista << plataforma::rutaDeQt(argumento);
     }
     QCommandLineParser p;
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});

@@ -31,9 +31,15 @@ constexpr TPalabra kQueFaltan[] = {
 TEspanolDeQt::TEspanolDeQt() {
     const QLocale espanol(QLocale::Spanish, QLocale::Spain);
     QLocale::setDefault(espanol);
-    if (catalogo_.load(espanol, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&catalogo_);
+    // Qt's own folder on a system that installs Qt once for all programs;
+    // beside the program where it comes with its own (Windows).
+    for (const QString& carpeta :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+          QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (catalogo_.load(espanol, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta)) {
+            QCoreApplication::installTranslator(&catalogo_);
+            break;
+        }
     }
     QCoreApplication::installTranslator(this);
 }

@@ -1,17 +1,13 @@
 #include "Clave.h"
 
 #include "EntradaSalida.h"
+#include "PrimeraLinea.h"
 #include "Secreto.h"
-#include "Senales.h"
+#include "Sistema.h"
 
 #include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace tarvex::cli {
 
@@ -31,10 +27,9 @@ struct TBorrarAlSalir {
     ~TBorrarAlSalir() { borrarMemoria(texto); }
 };
 
-// Reads through `leer` up to the first LF; a CR before it goes too. Room for
-// the longest key is taken at once, so that the line never moves and leaves
-// a copy behind.
-template <typename Leer> TClave primeraLinea(Leer&& leer) {
+} // namespace
+
+TClave primeraLinea(const std::function<std::size_t(char*, std::size_t)>& leer) {
     std::array<char, 4096> trozo{};
     std::string linea;
     TBorrarAlSalir borrarLinea{linea};
@@ -64,87 +59,9 @@ TClave primeraLineaDe(int descriptor) {
     });
 }
 
-// The terminal while the key is asked for, where the signal handlers can
-// reach it.
-struct TTerminal {
-    int tty = -1;
-    termios antes{};
-    termios sinEco{};
-};
-TTerminal terminal;
-
-constexpr char kPregunta[] = "Clave: ";
-
-void decirAlTerminal(const char* texto, std::size_t largo) {
-    (void)!::write(terminal.tty, texto, largo);
-}
-
-// Interrupt, termination, hang-up: echo back on, then end as the signal
-// would have ended the program (it is delivered once this returns).
-void alTerminar(int senal) {
-    ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
-    decirAlTerminal("\n", 1);
-    terminarComo(senal);
-}
-
-// Stop (Ctrl+Z): echo back on and stop right here; once continued, echo off
-// again and the question repeated. A stop that the system refuses (a program
-// whose shell has gone) simply goes on.
-void alDetener(int) {
-    const int errorAntes = errno;
-    ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
-    decirAlTerminal("\n", 1);
-    ::signal(SIGTSTP, SIG_DFL);
-    sigset_t solo{};
-    sigemptyset(&solo);
-    sigaddset(&solo, SIGTSTP);
-    ::raise(SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &solo, nullptr); // the stop happens here
-    ::sigprocmask(SIG_BLOCK, &solo, nullptr);
-    ponerManejador(SIGTSTP, alDetener);
-    ::tcsetattr(terminal.tty, TCSANOW, &terminal.sinEco);
-    decirAlTerminal(kPregunta, sizeof kPregunta - 1);
-    errno = errorAntes;
-}
-
-// Echo off, and the handlers above, for as long as it lives.
-class TSinEco {
-public:
-    explicit TSinEco(int tty) {
-        terminal.tty = tty;
-        if (::tcgetattr(tty, &terminal.antes) != 0) {
-            return;
-        }
-        terminal.sinEco = terminal.antes;
-        terminal.sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
-            manejadores_.Poner(senal, alTerminar);
-        }
-        manejadores_.Poner(SIGTSTP, alDetener);
-        activo_ = true;
-        ::tcsetattr(tty, TCSAFLUSH, &terminal.sinEco);
-    }
-    ~TSinEco() {
-        if (activo_) {
-            manejadores_.Soltar([] {
-                ::tcsetattr(terminal.tty, TCSAFLUSH, &terminal.antes);
-                decirAlTerminal("\n", 1);
-            });
-        }
-    }
-    TSinEco(const TSinEco&) = delete;
-    TSinEco& operator=(const TSinEco&) = delete;
-
-private:
-    TManejadores manejadores_;
-    bool activo_ = false;
-};
-
-} // namespace
-
 TClave claveDeArchivo(const std::string& archivo) {
     if (archivo == "-") {
-        return primeraLineaDe(STDIN_FILENO);
+        return primeraLineaDe(core::sistema::kEntradaEstandar);
     }
     core::TArchivoDeTexto abierto(archivo);
     return primeraLinea(
@@ -161,23 +78,8 @@ TClave claveDeEntorno(const std::string& variable) {
     // nothing has set the variable since, and that block is what other
     // processes read.
     borrarMemoria(valor, std::strlen(valor));
-    ::unsetenv(variable.c_str());
+    core::sistema::quitarDelEntorno(variable);
     return clave;
-}
-
-TClave claveDeTerminal() {
-    const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (tty < 0) {
-        throw ESinClave("no hay clave: no hay terminal donde pedirla; use --key-file o --key-env");
-    }
-    struct Cerrar {
-        int d;
-        ~Cerrar() { ::close(d); }
-    } cerrar{tty};
-    terminal.tty = tty;
-    decirAlTerminal(kPregunta, sizeof kPregunta - 1);
-    const TSinEco sinEco(tty);
-    return primeraLineaDe(tty);
 }
 
 std::string mensajeDeClaveNoNumerica(std::size_t posicion) {

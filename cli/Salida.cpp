@@ -1,13 +1,12 @@
 #include "Salida.h"
 
 #include "Archivos.h"
+#include "Rutas.h"
 #include "Senales.h"
-
-#include <QFile>
+#include "Sistema.h"
 
 #include <array>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -32,14 +31,13 @@ TSalida::TSalida(const std::string& nombre) {
         return;
     }
     archivo_ = std::make_unique<plataforma::TArchivoDeSalida>(
-        QFile::decodeName(QByteArray::fromStdString(nombre)),
-        plataforma::TArchivoDeSalida::TLector::Esperar);
+        plataforma::rutaDeQt(nombre), plataforma::TArchivoDeSalida::TLector::Esperar);
     const std::string& copia = archivo_->Temporal();
     if (copia.empty() || copia.size() >= temporal.size()) {
         return; // nameless until the end: the system drops it with the program
     }
     std::memcpy(temporal.data(), copia.c_str(), copia.size() + 1);
-    for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int senal : senalesDeFin()) {
         manejadores_.Poner(senal, alTerminar);
     }
 }
@@ -57,7 +55,7 @@ void TSalida::Escribir(std::string_view bytes) {
     if (archivo_) {
         archivo_->Escribir(bytes);
     } else {
-        core::EscribirEn(STDOUT_FILENO, bytes);
+        core::EscribirEn(core::sistema::kSalidaEstandar, bytes);
     }
 }
 

@@ -1,13 +1,18 @@
 // Signal handlers that the command-line tool puts in while it holds
 // something to give back (the terminal's echo, a half-written file), and
-// takes out again afterwards.
+// takes out again afterwards. SenalesPosix.cpp and SenalesWindows.cpp give
+// them for each system.
 #pragma once
 
-#include <array>
 #include <csignal>
-#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace tarvex::cli {
+
+// The signals that end the program when someone asks it to stop: interrupt
+// and termination everywhere, hang-up on POSIX, Ctrl+Break on Windows.
+const std::vector<int>& senalesDeFin();
 
 // Puts in `manejador` for `senal`, without flags: a blocking call it
 // interrupts returns EINTR.
@@ -20,10 +25,8 @@ void terminarComo(int senal);
 
 class TManejadores {
 public:
-    TManejadores() = default;
-    ~TManejadores() {
-        Soltar([] {});
-    }
+    TManejadores();
+    ~TManejadores();
     TManejadores(const TManejadores&) = delete;
     TManejadores& operator=(const TManejadores&) = delete;
 
@@ -32,32 +35,14 @@ public:
     void Poner(int senal, void (*manejador)(int));
 
     // Puts back what each signal had before. The signals are held meanwhile,
-    // and `antes` runs first while they are, so that none comes between
-    // what it undoes and the handlers going; one that came is then handled
-    // as the program was started to handle it.
-    template <typename Antes> void Soltar(Antes&& antes) {
-        if (cuantos_ == 0) {
-            return;
-        }
-        sigset_t todas{};
-        sigset_t mascara{};
-        sigemptyset(&todas);
-        for (std::size_t i = 0; i < cuantos_; ++i) {
-            sigaddset(&todas, senales_[i]);
-        }
-        ::sigprocmask(SIG_BLOCK, &todas, &mascara);
-        antes();
-        devolver();
-        ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
-    }
+    // where the system can hold them, and `antes` runs first while they are,
+    // so that none comes between what it undoes and the handlers going; one
+    // that came is then handled as the program was started to handle it.
+    void Soltar(void (*antes)());
 
 private:
-    void devolver();
-
-    static constexpr std::size_t kMaximo = 4;
-    std::array<int, kMaximo> senales_{};
-    std::array<struct sigaction, kMaximo> anteriores_{};
-    std::size_t cuantos_ = 0;
+    struct TAnteriores; // what each signal had before, as the system keeps it
+    std::unique_ptr<TAnteriores> anteriores_;
 };
 
 } // namespace tarvex::cli

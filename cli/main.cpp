@@ -8,7 +8,9 @@
 #include "Flujo.h"
 #include "Idioma.h"
 #include "Mensajes.h"
+#include "Rutas.h"
 #include "Salida.h"
+#include "Sistema.h"
 #include "Traductor.h"
 
 #include <QCommandLineParser>
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -114,7 +115,7 @@ std::string mostrable(std::string nombre) {
 
 // A message in the code page, for the terminal.
 std::string local(const std::string& mensaje) {
-    return plataforma::ansiAQString(mensaje).toLocal8Bit().toStdString();
+    return plataforma::textoParaConsola(plataforma::ansiAQString(mensaje));
 }
 
 void decir(const std::string& mensaje) {
@@ -230,8 +231,9 @@ int traducir(const Opciones& o) {
     const std::string nombreDeLaEntrada = nombreDeEntrada(o.entrada);
     while (!flujo.Corte()) { // nothing after a byte 0 is read
         const std::size_t n = sobre(nombreDeLaEntrada, [&] {
-            return archivo ? archivo->Leer(trozo.data(), trozo.size())
-                           : core::LeerDe(STDIN_FILENO, trozo.data(), trozo.size());
+            return archivo
+                       ? archivo->Leer(trozo.data(), trozo.size())
+                       : core::LeerDe(core::sistema::kEntradaEstandar, trozo.data(), trozo.size());
         });
         if (n == 0) {
             break;
@@ -253,9 +255,10 @@ int traducir(const Opciones& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    core::sistema::prepararConsola();
     QStringList argumentos;
-    for (int i = 0; i < argc; ++i) {
-        argumentos << QString::fromLatin1(argv[i]);
+    for (const std::string& argumento : core::sistema::argumentos(argc, argv)) {
+        argumentos << QString::fromLatin1(argumento);
     }
     try {
         const Opciones opciones = leerOpciones(argumentos);

@@ -1,10 +1,9 @@
 #include "EntradaSalida.h"
 
+#include "Sistema.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvex::core {
 namespace {
@@ -56,7 +55,9 @@ EInOutError EInOutError::DelSistema(int numeroDeError) {
     case EROFS:
         return EInOutError(5);
     case ENOSPC:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
         return EInOutError(101);
     default:
         // The number is the system's own, which may well equal one of the
@@ -69,25 +70,26 @@ TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta, TClase clase) {
     if (ruta.empty()) {
         throw EInOutError(2);
     }
-    descriptor_ = AbrirDescriptor(ruta.c_str(), O_RDONLY, clase == TClase::Cualquiera);
+    descriptor_ = sistema::abrir(ruta, false, clase == TClase::Cualquiera);
     if (descriptor_ < 0) {
         throw EInOutError::DelSistema(errno);
     }
-    struct stat datos {};
-    if (::fstat(descriptor_, &datos) != 0 || S_ISDIR(datos.st_mode)) {
-        const EInOutError fallo =
-            S_ISDIR(datos.st_mode) ? EInOutError(5) : EInOutError::DelSistema(errno);
-        ::close(descriptor_);
+    const sistema::TClaseDeArchivo es = sistema::clase(descriptor_);
+    if (es == sistema::TClaseDeArchivo::Desconocida || es == sistema::TClaseDeArchivo::Carpeta) {
+        const EInOutError fallo = es == sistema::TClaseDeArchivo::Carpeta
+                                      ? EInOutError(5)
+                                      : EInOutError::DelSistema(errno);
+        sistema::cerrar(descriptor_);
         throw fallo;
     }
-    if (clase == TClase::SoloNormal && !S_ISREG(datos.st_mode)) {
-        ::close(descriptor_);
+    if (clase == TClase::SoloNormal && es != sistema::TClaseDeArchivo::Normal) {
+        sistema::cerrar(descriptor_);
         throw EStreamError("Cannot open file " + ruta);
     }
 }
 
 TArchivoDeTexto::~TArchivoDeTexto() {
-    ::close(descriptor_);
+    sistema::cerrar(descriptor_);
 }
 
 std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
@@ -122,28 +124,19 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
 }
 
 std::size_t TArchivoDeTexto::Tamano() const {
-    struct stat datos {};
-    return ::fstat(descriptor_, &datos) == 0 && datos.st_size > 0
-               ? static_cast<std::size_t>(datos.st_size)
-               : 0;
+    std::size_t tamano = 0;
+    sistema::clase(descriptor_, &tamano);
+    return tamano;
 }
 
 std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
     return LeerDe(descriptor_, destino, cuanto);
 }
 
-int AbrirDescriptor(const char* ruta, int banderas, bool esperar) {
-    const int descriptor =
-        ::open(ruta, banderas | O_CLOEXEC | O_NOCTTY | (esperar ? 0 : O_NONBLOCK));
-    if (descriptor >= 0 && !esperar) {
-        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    }
-    return descriptor;
-}
-
 void EscribirEn(int descriptor, std::string_view bytes) {
     for (std::size_t hecho = 0; hecho < bytes.size();) {
-        const ssize_t n = ::write(descriptor, bytes.data() + hecho, bytes.size() - hecho);
+        const long long n =
+            sistema::escribir(descriptor, bytes.data() + hecho, bytes.size() - hecho);
         if (n < 0 && errno != EINTR) {
             throw EStreamError("Stream write error");
         }
@@ -153,7 +146,7 @@ void EscribirEn(int descriptor, std::string_view bytes) {
 
 std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {
     for (;;) {
-        const ssize_t n = ::read(descriptor, destino, cuanto);
+        const long long n = sistema::leer(descriptor, destino, cuanto);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }

@@ -39,11 +39,6 @@ std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
 // error".
 void EscribirEn(int descriptor, std::string_view bytes);
 
-// open(2) with `banderas` (close-on-exec and no controlling terminal added),
-// but with `esperar` false it does not wait for a FIFO's other end; the
-// descriptor then blocks as usual. -1 with errno set on failure.
-int AbrirDescriptor(const char* ruta, int banderas, bool esperar);
-
 // A file opened for reading for the length of one command.
 class TArchivoDeTexto {
 public:

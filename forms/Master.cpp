@@ -11,6 +11,7 @@
 #include "Memo.h"
 #include "Mensajes.h"
 #include "Panel.h"
+#include "Rutas.h"
 #include "TextoPlano.h"
 #include "Trabajo.h"
 #include "ui_Master.h"
@@ -19,7 +20,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -385,7 +385,7 @@ void TForm1::abrir(const QString& nombre) {
     std::optional<TAbierto> abierto = plataforma::enSegundoPlano(
         *ui->Panel2, QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
         plataforma::TCancelable::Si,
-        [ruta = QFile::encodeName(nombre).toStdString(), ansi = plataforma::qstringAAnsi(nombre),
+        [ruta = plataforma::rutaDelSistema(nombre), ansi = plataforma::qstringAAnsi(nombre),
          medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
             return abrirParaMemo(ruta, ansi, medida, progreso);
         });

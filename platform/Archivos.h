@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-class QSaveFile;
-
 namespace tarvex::plataforma {
 
 // A file being written whole. A regular file (or a new one) is replaced only
@@ -18,7 +16,9 @@ namespace tarvex::plataforma {
 // then it stays as it was. A FIFO, a device or a socket is not a file to
 // replace: it is written directly, as cp does. A folder cannot be written.
 // Failures throw EStreamError "Cannot create file <ruta>" or "Stream write
-// error".
+// error". ArchivosPosix.cpp and ArchivosWindows.cpp do this each on its own
+// system: on Windows the replacement keeps the file's attributes, and the
+// half-written copy goes with the program however it ends.
 class TArchivoDeSalida {
 public:
     // Whether opening a FIFO waits for a reader to come, as a command-line
@@ -40,9 +40,9 @@ public:
     const std::string& Temporal() const { return temporal_; }
 
 private:
+    struct TEstado; // the file being written, as the system keeps it
     std::string nombre_;
-    std::unique_ptr<QSaveFile> reemplazo_;
-    int directo_ = -1;
+    std::unique_ptr<TEstado> estado_;
     std::string temporal_;
 };
 

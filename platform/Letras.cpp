@@ -19,9 +19,12 @@ QString& familiaDeDiseno() {
 }
 
 QStringList familiasPara(int altura, bool negrita) {
-    QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                         QStringLiteral("Sans Serif")};
+    QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
     if (altura == kAlturaDeDiseno && !negrita) {
+        // Windows draws its bitmap MS Sans Serif with the outline face of the
+        // same design where a program cannot take bitmaps.
+        familias.prepend(QStringLiteral("Microsoft Sans Serif"));
         familias.prepend(familiaDeDiseno());
     }
     return familias;
@@ -32,6 +35,9 @@ QStringList familiasPara(int altura, bool negrita) {
 void cargarLetrasDeDiseno(const QString& carpeta, qreal escala) {
     const bool escalable = !qFuzzyCompare(escala, qreal(1));
     familiaDeDiseno() = escalable ? QStringLiteral("Tahoma") : QStringLiteral("MS Sans Serif");
+    if (carpeta.isEmpty()) {
+        return; // the system's own faces
+    }
     const QString ruta = QDir(carpeta).filePath(escalable ? QStringLiteral("tahoma.ttf")
                                                           : QStringLiteral("ms_sans_serif.ttf"));
     if (QFile::exists(ruta)) {
@@ -49,7 +55,8 @@ QFont letraDeDiseno(int altura, bool negrita) {
 
 QFont letraDeSimbolos(const QFont& base) {
     QFont letra = base;
-    letra.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("DejaVu Sans")});
+    letra.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("DejaVu Sans"),
+                       QStringLiteral("Segoe UI Symbol")});
     letra.setBold(false); // FreeSans has them in its regular face alone
     return letra;
 }

@@ -25,7 +25,11 @@ TEST(KeyReading, TheFirstLineOfAFileWithoutItsLineEnd) {
 }
 
 TEST(KeyReading, AnEnvironmentVariableLeavesTheEnvironment) {
+#ifdef _WIN32
+    ::_putenv_s("TARVEX_PRUEBA_CLAVE", "123");
+#else
     ::setenv("TARVEX_PRUEBA_CLAVE", "123", 1);
+#endif
     EXPECT_EQ(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE").texto(), "123");
     EXPECT_EQ(std::getenv("TARVEX_PRUEBA_CLAVE"), nullptr);
     EXPECT_THROW(cli::claveDeEntorno("TARVEX_PRUEBA_CLAVE"), cli::ESinClave);

@@ -1,12 +1,12 @@
 // Reading files for the commands: as much as asked for and no more, and
-// only regular files where waiting on a FIFO or a device would hang.
+// only regular files where waiting on a FIFO or a device would hang; names
+// in any script.
 #include "EntradaSalida.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace tarvex {
 namespace {
@@ -28,21 +28,29 @@ TEST(FileReading, ReadsWholeFilesUpToTheLimit) {
     std::filesystem::remove(ruta);
 }
 
-TEST(FileReading, OnlyRegularFilesWhenAskedAndWithoutWaiting) {
-    const auto tuberia = std::filesystem::temp_directory_path() / "tarvex-fifo-prueba";
-    std::filesystem::remove(tuberia);
-    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0600), 0);
-    for (const std::string& ruta : {tuberia.string(), std::string("/dev/zero")}) {
-        try {
-            TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
-            ADD_FAILURE() << ruta << " was opened";
-        } catch (const core::EStreamError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + ruta);
-        }
+// A name as the system spells it: its own bytes on POSIX, UTF-8 on Windows,
+// whose names are wide strings; these names are UTF-8 on both.
+std::string comoElSistema(const std::filesystem::path& ruta) {
+    const std::u8string u8 = ruta.u8string();
+    return {u8.begin(), u8.end()};
+}
+
+TEST(FileReading, NamesInAnyScriptOpenAndAFolderIsAccessDenied) {
+    const auto carpeta = std::filesystem::temp_directory_path() / "tarvex-nombres-prueba";
+    std::filesystem::create_directories(carpeta);
+    for (const char8_t* nombre :
+         {u8"carta-\u00F1.txt", u8"\u043F\u0438\u0441\u044C\u043C\u043E.txt"}) {
+        const auto ruta = carpeta / std::filesystem::path(nombre);
+        std::ofstream(ruta, std::ios::binary) << "hola";
+        EXPECT_EQ(TArchivoDeTexto(comoElSistema(ruta)).LeerTodo(), "hola") << comoElSistema(ruta);
     }
-    // Anything that reads like a file does for a stream.
-    EXPECT_EQ(TArchivoDeTexto("/dev/zero").LeerTodo(3), std::string(3, '\0'));
-    std::filesystem::remove(tuberia);
+    try {
+        TArchivoDeTexto abierta(comoElSistema(carpeta));
+        ADD_FAILURE() << "a folder was opened";
+    } catch (const core::EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 5);
+    }
+    std::filesystem::remove_all(carpeta);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,10 +41,10 @@ protected:
     QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
 
     static void escribir(const QString& ruta, const std::string& bytes) {
-        std::ofstream(ruta.toStdString(), std::ios::binary) << bytes;
+        std::ofstream(std::filesystem::path(ruta.toStdU16String()), std::ios::binary) << bytes;
     }
     static std::string leer(const QString& ruta) {
-        std::ifstream f(ruta.toStdString(), std::ios::binary);
+        std::ifstream f(std::filesystem::path(ruta.toStdU16String()), std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
     }
 

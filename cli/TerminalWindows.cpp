@@ -1,0 +1,101 @@
+// The key asked for on the console (CONIN$ and CONOUT$, wherever standard
+// input and output go), with its echo off.
+#include "Clave.h"
+#include "PrimeraLinea.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tarvex::cli {
+namespace {
+
+// The console while the key is asked for, where the Ctrl+C handler, which
+// runs on a thread of its own, can reach it.
+struct TConsola {
+    HANDLE entrada = INVALID_HANDLE_VALUE;
+    HANDLE salida = INVALID_HANDLE_VALUE;
+    DWORD antes = 0;
+};
+TConsola consola;
+
+constexpr char kPregunta[] = "Clave: ";
+
+void decirALaConsola(const char* texto, DWORD largo) {
+    DWORD escritos = 0;
+    ::WriteFile(consola.salida, texto, largo, &escritos, nullptr);
+}
+
+// Ctrl+C, Ctrl+Break, the console closed: echo back on; the next handler
+// (the C library's, then the system's) ends the program.
+BOOL WINAPI alTerminar(DWORD) {
+    ::SetConsoleMode(consola.entrada, consola.antes);
+    decirALaConsola("\r\n", 2);
+    return FALSE;
+}
+
+// Echo off, and the handler above, for as long as it lives.
+class TSinEco {
+public:
+    TSinEco() {
+        if (::GetConsoleMode(consola.entrada, &consola.antes) == 0) {
+            return;
+        }
+        ::SetConsoleCtrlHandler(alTerminar, TRUE);
+        activo_ = true;
+        const DWORD sinEco = (consola.antes & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) |
+                             ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT;
+        ::SetConsoleMode(consola.entrada, sinEco);
+    }
+    ~TSinEco() {
+        if (activo_) {
+            ::SetConsoleMode(consola.entrada, consola.antes);
+            ::SetConsoleCtrlHandler(alTerminar, FALSE);
+            decirALaConsola("\r\n", 2);
+        }
+    }
+    TSinEco(const TSinEco&) = delete;
+    TSinEco& operator=(const TSinEco&) = delete;
+
+private:
+    bool activo_ = false;
+};
+
+HANDLE abrirConsola(const wchar_t* nombre) {
+    return ::CreateFileW(nombre, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+} // namespace
+
+TClave claveDeTerminal() {
+    consola.entrada = abrirConsola(L"CONIN$");
+    consola.salida = abrirConsola(L"CONOUT$");
+    struct Cerrar {
+        ~Cerrar() {
+            for (HANDLE h : {consola.entrada, consola.salida}) {
+                if (h != INVALID_HANDLE_VALUE) {
+                    ::CloseHandle(h);
+                }
+            }
+            consola = {};
+        }
+    } cerrar;
+    if (consola.entrada == INVALID_HANDLE_VALUE || consola.salida == INVALID_HANDLE_VALUE) {
+        throw ESinClave("no hay clave: no hay consola donde pedirla; use --key-file o --key-env");
+    }
+    decirALaConsola(kPregunta, sizeof kPregunta - 1);
+    const TSinEco sinEco;
+    return primeraLinea([](char* destino, std::size_t cuanto) -> std::size_t {
+        DWORD leidos = 0;
+        const auto pieza = static_cast<DWORD>(std::min<std::size_t>(cuanto, 4096));
+        // Nothing read before a line end is Ctrl+C or Ctrl+Z: never a key,
+        // even while the handler that ends the program has yet to run.
+        if (::ReadFile(consola.entrada, destino, pieza, &leidos, nullptr) == 0 || leidos == 0) {
+            throw ESinClave("no hay clave: se dejó de pedir");
+        }
+        return leidos;
+    });
+}
+
+} // namespace tarvex::cli

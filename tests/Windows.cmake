@@ -1,0 +1,53 @@
+# The Windows suites, run under wine here. The command-line tool is also
+# compared byte for byte with the build for this machine (TARVEX_CLI_NATIVO),
+# and the window is tried once in a real X display.
+add_executable(cli_tests cli/ClaveTest.cpp cli/FlujoTest.cpp)
+target_link_libraries(cli_tests PRIVATE tarvex_cli tarvex_warnings GTest::gtest_main)
+tarvex_casos(cli_tests)
+
+add_executable(gui_tests
+    gui/main.cpp
+    gui/MemoTest.cpp
+    gui/MemoEdicionTest.cpp
+    gui/MemoVistaTest.cpp
+    gui/ShellTest.cpp
+    gui/MasterLayoutTest.cpp
+    gui/TranslationRunTest.cpp
+    gui/FileCommandsTest.cpp
+    gui/FileCommandsWindowsTest.cpp
+    gui/ClipboardCommandsTest.cpp
+    gui/TrabajoTest.cpp)
+target_include_directories(gui_tests PRIVATE gui)
+target_compile_definitions(gui_tests PRIVATE
+    TARVEX_CLI="$<TARGET_FILE:tarvex-cli>"
+    TARVEX_PROGRAMA="$<TARGET_FILE:tarvex>"
+    TARVEX_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+add_dependencies(gui_tests tarvex-cli tarvex tarvex_windows_runtime)
+target_link_libraries(gui_tests PRIVATE tarvex_app tarvex_warnings Qt6::Test GTest::gtest)
+tarvex_casos(gui_tests TIMEOUT 600)
+
+# Qt's offscreen platform on Windows takes its typefaces from one folder:
+# the design's faces and the ones the memos fall back on, from Debian.
+set(letras ${CMAKE_BINARY_DIR}/letras)
+file(MAKE_DIRECTORY ${letras})
+foreach(cara /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/wine/fonts/tahoma.ttf
+             /usr/share/fonts/truetype/freefont/FreeSans.ttf
+             /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+             /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+             /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+    file(COPY ${cara} DESTINATION ${letras})
+endforeach()
+
+# The tool built for this machine, to compare with (make test builds it).
+set(TARVEX_CLI_NATIVO ${PROJECT_SOURCE_DIR}/build/dev/cli/tarvex-cli CACHE FILEPATH
+    "tarvex-cli built for this machine, which tarvex-cli.exe must agree with")
+add_test(NAME WindowsCli.WritesTheSameBytesAsTheNativeTool
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/WindowsCliCheck.sh ${TARVEX_CLI_NATIVO}
+                 $<TARGET_FILE:tarvex-cli>)
+add_test(NAME WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/WindowsRealWindowCheck.sh $<TARGET_FILE:tarvex>
+                 ${TARVEX_CLI_NATIVO})
+set_tests_properties(WindowsCli.WritesTheSameBytesAsTheNativeTool PROPERTIES
+                     FIXTURES_REQUIRED wine TIMEOUT 900)
+set_tests_properties(WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould PROPERTIES
+                     FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)

@@ -1,0 +1,110 @@
+// The file commands on what only POSIX systems have: FIFOs, devices under
+// /dev, a file-size limit that makes a write fail as a full disk would.
+#include "VentanaPrincipal.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvex {
+namespace {
+
+class PosixFiles : public test::VentanaPrincipal {};
+
+TEST_F(PosixFiles, OpenFailuresShowTheirMessagesWithTheMemosCleared) {
+    QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
+    // What is not a regular file is refused at once: a FIFO nobody writes to
+    // and an endless device would otherwise keep the window waiting.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ruta("tuberia")).constData(), 0600), 0);
+    const struct {
+        QString nombre;
+        QString mensaje;
+    } casos[] = {
+        {ruta("no-existe.txt"), "File not found."},
+        {ruta("carpeta"), "File access denied."},
+        {ruta("no-existe/dentro.txt"), "File not found."},
+        {ruta(QString(300, QChar('n'))), "Invalid filename."},
+        {ruta("tuberia"), "Cannot open file " + ruta("tuberia") + "."},
+        {"/dev/zero", "Cannot open file /dev/zero."},
+    };
+    for (const auto& caso : casos) {
+        dialogos.errores.clear();
+        Memo1().SetText("fuente");
+        Memo2().SetText("traducida");
+        Edit2().SetText("123");
+        abrir(caso.nombre);
+        ASSERT_EQ(errores().size(), 1U) << caso.mensaje.toStdString();
+        EXPECT_EQ(errores()[0], caso.mensaje);
+        EXPECT_EQ(Memo1().Text(), "");
+        EXPECT_EQ(Memo2().Text(), "");
+        EXPECT_EQ(Edit2().Text(), "");
+    }
+}
+
+TEST_F(PosixFiles, AFailedSaveLeavesTheOldFileAndNoPartialOne) {
+    Memo2().SetText("traducida\r\n");
+    guardarTraduccion(ruta("no-existe/n"));
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], "Cannot create file " + ruta("no-existe/n.cod") + ".");
+
+    // A file-size limit makes the write itself fail, as a full disk would,
+    // even for root.
+    escribir(ruta("n.cod"), "viejo");
+    Memo2().SetText(std::string(256 * 1024, 'z'));
+    dialogos.respuestas = {true};
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limite);
+    guardarTraduccion(ruta("n"));
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(errores().size(), 2U);
+    EXPECT_EQ(errores()[1], "Stream write error.");
+    EXPECT_EQ(leer(ruta("n.cod")), "viejo");
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"n.cod"});
+}
+
+// A FIFO or a device named in the save dialog is written, not replaced by a
+// regular file; with nobody reading the FIFO the save fails at once instead
+// of freezing the window. A folder is never written.
+TEST_F(PosixFiles, SavesWriteIntoSpecialFilesAndRefuseFolders) {
+    Memo2().SetText("traducida\r\n");
+    const QByteArray tuberia = QFile::encodeName(ruta("t.cod"));
+    ASSERT_EQ(::mkfifo(tuberia.constData(), 0600), 0);
+    dialogos.respuestas = {true, true, true};
+    guardarTraduccion(ruta("t"));
+    ASSERT_EQ(errores().size(), 1U);
+    EXPECT_EQ(errores()[0], "Cannot create file " + ruta("t.cod") + ".");
+
+    std::string leido;
+    const int lector = ::open(tuberia.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    guardarTraduccion(ruta("t"));
+    char bytes[64];
+    const ssize_t n = ::read(lector, bytes, sizeof bytes);
+    ::close(lector);
+    EXPECT_EQ(errores().size(), 1U);
+    EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<std::size_t>(n) : 0), "traducida\r\n");
+    struct stat datos {};
+    ASSERT_EQ(::lstat(tuberia.constData(), &datos), 0);
+    EXPECT_TRUE(S_ISFIFO(datos.st_mode));
+
+    QDir(carpeta.path()).mkdir(QStringLiteral("c.cod"));
+    guardarTraduccion(ruta("c"));
+    ASSERT_EQ(errores().size(), 2U);
+    EXPECT_EQ(errores()[1], "Cannot create file " + ruta("c.cod") + ".");
+    EXPECT_TRUE(QDir(ruta("c.cod")).isEmpty());
+}
+
+} // namespace
+} // namespace tarvex
