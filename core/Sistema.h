@@ -19,7 +19,8 @@ std::vector<std::string> argumentos(int argc, char** argv);
 
 // Standard input and output carry bytes as they are: Windows' text mode,
 // which would turn every LF into CR LF, is turned off, and the console
-// shows UTF-8. Called once at start by a program that uses them.
+// shows UTF-8; Ctrl+C ends the program with the status of an interrupted
+// one. Called once at start by a program that uses them.
 void prepararConsola();
 
 inline constexpr int kEntradaEstandar = 0;

@@ -43,6 +43,14 @@ unsigned int pieza(std::size_t cuanto) {
     return static_cast<unsigned int>(std::min<std::size_t>(cuanto, INT_MAX));
 }
 
+// Ctrl+C, Ctrl+Break or the console closed end the program with the status
+// Windows gives an interrupted program, so that no script takes a stopped
+// translation for a finished one. It is put in first and so heard last,
+// after whatever a command put in to give something back.
+BOOL WINAPI alInterrumpir(DWORD) {
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
 } // namespace
 
 // The arguments as the C library hands them are in the ANSI code page,
@@ -68,6 +76,7 @@ void prepararConsola() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCtrlHandler(alInterrumpir, TRUE);
 }
 
 // FIFOs do not exist here, so nothing waits when a file is opened.

@@ -66,7 +66,11 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
         throw noSePuede();
     }
     TEstado& e = *estado_;
-    e.destino = ancho(ruta);
+    // The device namespace (\\.\pipe\..., \\.\COM1) as it is; any other
+    // name whole, as ReplaceFileW finds the folder from it.
+    const std::wstring nativo = ancho(ruta);
+    const bool deDispositivos = nativo.starts_with(LR"(\\.\)");
+    e.destino = deDispositivos ? nativo : ancho(QFileInfo(ruta).absoluteFilePath());
     const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
     if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw noSePuede();
@@ -74,7 +78,7 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
     // What the name is, asked without opening it for anything: a pipe's
     // name would be taken by opening it, so the device namespace goes
     // straight through.
-    bool directo = e.destino.starts_with(LR"(\\.\)");
+    bool directo = deDispositivos;
     if (!directo) {
         const HANDLE cual = ::CreateFileW(
             e.destino.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

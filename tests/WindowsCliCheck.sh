@@ -42,7 +42,7 @@ for archivo in todos.bin azar-*.bin lineas.txt; do
                     rc_nativo=0 || rc_nativo=$?
                 "$wine" "$exe" --mode "$modo" --key-file "$clave" $lf -o salida "$archivo" \
                     2>salida.err && rc=0 || rc=$?
-                [ "$rc" = "$rc_nativo" ] || mal "$caso: exit $rc, not $rc_nativo"
+                [ "$rc" = "$rc_nativo" ] || mal "$caso: exit $rc, not $rc_nativo: $(cat salida.err)"
                 cmp -s esperado salida || mal "$caso: -o gave other bytes"
                 tr -d '\r' <esperado.err >a.err; tr -d '\r' <salida.err >b.err
                 cmp -s a.err b.err || mal "$caso: other messages: $(cat b.err)"
@@ -75,6 +75,25 @@ done
 [ "$rc" = 2 ] || mal "--mode 3: exit $rc, not 2"
 # No copy is left beside an output once the tool is done.
 ls | grep -q '\.tmp$' && mal "a copy was left: $(ls | grep '\.tmp$')"
+
+# Ctrl+C (SIGINT, which wine turns into it) while the copy is being
+# written: the old file stays, the copy goes, and the status says it failed.
+printf viejo >interrumpida.cod
+mkfifo sin-fin
+"$wine" "$exe" --key-file clave-1 -o interrumpida.cod sin-fin 2>/dev/null &
+tool=$!
+exec 3>sin-fin
+{ tr -d '\000' </dev/urandom || true; } | head -c 3000000 >&3
+for _ in $(seq 600); do
+    ls | grep -q '^interrumpida\.cod\..*\.tmp$' && break
+    sleep 0.1
+done
+kill -INT "$tool"
+wait "$tool" && rc=0 || rc=$?
+exec 3>&-
+[ "$rc" != 0 ] || mal "Ctrl+C: exit 0"
+[ "$(cat interrumpida.cod)" = viejo ] || mal "Ctrl+C: the old file changed"
+ls | grep -q '\.tmp$' && mal "Ctrl+C: a copy was left: $(ls | grep '\.tmp$')"
 
 if [ "$fallos" -gt 0 ]; then
     echo "$fallos failures" >&2
