@@ -16,7 +16,8 @@ add_executable(gui_tests
     gui/FileCommandsTest.cpp
     gui/FileCommandsWindowsTest.cpp
     gui/ClipboardCommandsTest.cpp
-    gui/TrabajoTest.cpp)
+    gui/TrabajoTest.cpp
+    gui/FaultsTest.cpp)
 target_include_directories(gui_tests PRIVATE gui)
 target_compile_definitions(gui_tests PRIVATE
     TARVEX_CLI="$<TARGET_FILE:tarvex-cli>"
@@ -25,6 +26,10 @@ target_compile_definitions(gui_tests PRIVATE
 add_dependencies(gui_tests tarvex-cli tarvex tarvex_windows_runtime)
 target_link_libraries(gui_tests PRIVATE tarvex_app tarvex_warnings Qt6::Test GTest::gtest)
 tarvex_casos(gui_tests TIMEOUT 600)
+
+if(NOT CMAKE_CROSSCOMPILING)
+    return() # what follows drives wine from a Linux shell
+endif()
 
 # Qt's offscreen platform on Windows takes its typefaces from one folder:
 # the design's faces and the ones the memos fall back on, from Debian.
