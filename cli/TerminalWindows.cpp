@@ -84,8 +84,10 @@ TClave claveDeTerminal() {
     if (consola.entrada == INVALID_HANDLE_VALUE || consola.salida == INVALID_HANDLE_VALUE) {
         throw ESinClave("no hay clave: no hay consola donde pedirla; use --key-file o --key-env");
     }
-    decirALaConsola(kPregunta, sizeof kPregunta - 1);
+    // Echo off before the question: what is typed once it shows is never
+    // echoed.
     const TSinEco sinEco;
+    decirALaConsola(kPregunta, sizeof kPregunta - 1);
     return primeraLinea([](char* destino, std::size_t cuanto) -> std::size_t {
         DWORD leidos = 0;
         const auto pieza = static_cast<DWORD>(std::min<std::size_t>(cuanto, 4096));

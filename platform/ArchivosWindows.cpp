@@ -133,7 +133,8 @@ void TArchivoDeSalida::Terminar() {
     }
     const bool escrito = ::FlushFileBuffers(archivo) != 0 && borrarAlCerrar(archivo, false);
     ::CloseHandle(archivo); // not yet kept, it goes here
-    const bool nuevo = ::GetFileAttributesW(e.destino.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
+    const bool nuevo = atributos == INVALID_FILE_ATTRIBUTES;
     const bool enSuSitio =
         escrito &&
         (nuevo ? ::MoveFileExW(e.copia.c_str(), e.destino.c_str(), MOVEFILE_WRITE_THROUGH) != 0
@@ -145,6 +146,12 @@ void TArchivoDeSalida::Terminar() {
             ::DeleteFileW(e.copia.c_str());
         }
         throw core::EStreamError("Stream write error");
+    }
+    // Windows' ReplaceFileW keeps them already; wine's does not yet.
+    constexpr DWORD kDelUsuario = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (!nuevo && (atributos & kDelUsuario) != 0) {
+        ::SetFileAttributesW(e.destino.c_str(), atributos & kDelUsuario);
     }
 }
 

@@ -20,7 +20,8 @@ QString& familiaDeDiseno() {
 
 QStringList familiasPara(int altura, bool negrita) {
     QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+                         QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                         QStringLiteral("Sans Serif")};
     if (altura == kAlturaDeDiseno && !negrita) {
         // Windows draws its bitmap MS Sans Serif with the outline face of the
         // same design where a program cannot take bitmaps.

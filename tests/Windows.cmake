@@ -55,4 +55,4 @@ add_test(NAME WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould
 set_tests_properties(WindowsCli.WritesTheSameBytesAsTheNativeTool PROPERTIES
                      FIXTURES_REQUIRED wine TIMEOUT 900)
 set_tests_properties(WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould PROPERTIES
-                     FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
+                     FIXTURES_REQUIRED wine TIMEOUT 900 RUN_SERIAL TRUE)

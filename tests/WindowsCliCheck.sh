@@ -95,6 +95,54 @@ exec 3>&-
 [ "$(cat interrumpida.cod)" = viejo ] || mal "Ctrl+C: the old file changed"
 ls | grep -q '\.tmp$' && mal "Ctrl+C: a copy was left: $(ls | grep '\.tmp$')"
 
+# The key asked for on the console (a terminal, to wine), without echo; at
+# Ctrl+C the program ends with a failure and writes nothing.
+printf 'Hola\r\n' >hola.txt
+python3 - "$wine" "$exe" <<'PY' || mal "the console's key prompt"
+import os, pty, select, sys, termios
+
+def preguntar(teclas, salida):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(sys.argv[1], [sys.argv[1], sys.argv[2], "-o", salida, "hola.txt"])
+    visto = b""
+    def hasta(algo):
+        nonlocal visto
+        while algo not in visto:
+            if select.select([fd], [], [], 60)[0] == []:
+                return False
+            try:
+                visto += os.read(fd, 1000)
+            except OSError:
+                return False
+        return True
+    ok = hasta(b"Clave:")
+    # Wine's console takes the terminal from the line discipline when it
+    # first reads; keys typed before would be echoed and cooked by it.
+    while ok and termios.tcgetattr(fd)[3] & termios.ECHO:
+        select.select([], [], [], 0.01)
+    os.write(fd, teclas)
+    while True:  # all it says, up to its end
+        try:
+            if select.select([fd], [], [], 60)[0] == []:
+                break
+            trozo = os.read(fd, 1000)
+        except OSError:
+            break
+        if not trozo:
+            break
+        visto += trozo
+    _, estado = os.waitpid(pid, 0)
+    return ok, visto, os.waitstatus_to_exitcode(estado)
+
+ok, visto, estado = preguntar(b"4721\r", "tecleada.cod")
+bien = ok and b"4721" not in visto and estado == 0
+bien = bien and open("tecleada.cod", "rb").read() == b"Dvjb\r\n"
+ok, visto, estado = preguntar(b"47\x03", "interrumpida-en-la-clave.cod")
+bien = bien and ok and estado != 0 and not os.path.exists("interrumpida-en-la-clave.cod")
+sys.exit(0 if bien else 1)
+PY
+
 if [ "$fallos" -gt 0 ]; then
     echo "$fallos failures" >&2
     exit 1

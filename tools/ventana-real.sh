@@ -55,12 +55,13 @@ ventana_terminar() {
     wait "${ventana_wm:-}" "${ventana_xvfb:-}" 2>/dev/null || true
 }
 
-# Waits (up to 60 s) for a window whose whole title matches $1 to show and
+# Waits (up to 60 s, or VENTANA_PACIENCIA tenths of a second) for a window
+# whose whole title matches $1 to show and
 # to have the keyboard's focus, so that what is typed next reaches it. A
 # search can fail while windows come and go: it is simply tried again.
 esperar() {
     local id
-    for _ in $(seq 600); do
+    for _ in $(seq "${VENTANA_PACIENCIA:-600}"); do
         if xdotool getwindowfocus getwindowname 2>/dev/null | grep -qE "^$1\$"; then
             return 0
         fi
@@ -90,5 +91,6 @@ esperar_archivo() {
     done
     echo "$1 does not hold what it should:" >&2
     od -c "$1" >&2 || true
+    [ -z "${VENTANA_FOTO:-}" ] || import -window root "$VENTANA_FOTO"
     return 1
 }

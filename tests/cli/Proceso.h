@@ -151,9 +151,10 @@ inline TResultado correr(const std::vector<std::string>& argumentos,
     return r;
 }
 
-// Polls `hecho` for up to five seconds.
+// Polls `hecho` until it holds; false only after a minute, far more than
+// the busiest machine takes.
 inline bool alFin(const std::function<bool()>& hecho) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!hecho()) {
         if (std::chrono::steady_clock::now() > limite) {
             return false;

@@ -175,7 +175,7 @@ TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
     abrir(ruta("lf.txt"));
-    QTest::qWait(50); // let it paint
+    QCoreApplication::processEvents(); // its paint
     EXPECT_EQ(Edit1().Text(), texto);
     EXPECT_EQ(Memo1().Lines().Count(), static_cast<int>(texto.size() / 43));
     EXPECT_TRUE(errores().empty());

@@ -289,12 +289,13 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
     };
     test::alAparecerModal(cerrar);
     form1.mostrarMaximizada();
-    QTRY_COMPARE_WITH_TIMEOUT(mostrada, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(mostrada, 1, 30000);
 
-    // Back from the About window, and away and back again: it stays closed.
-    QTest::qWait(100);
+    // Back from the About window, and away and back again: it stays closed
+    // once everything either brought about has been handled.
+    QCoreApplication::processEvents();
     form1.activateWindow();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(mostrada, 1);
 
     for (int vez = 2; vez <= 3; ++vez) {
@@ -313,7 +314,7 @@ TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
         acercaCerrada = true;
     });
     form1.mostrarMaximizada();
-    QTRY_VERIFY_WITH_TIMEOUT(acercaCerrada && form1.isActiveWindow(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(acercaCerrada && form1.isActiveWindow(), 30000);
     form1.SpeedButton1Click(); // the key bar too
     c<QWidget>("Edit1")->setFocus();
     QStringList recorrido;

@@ -331,12 +331,15 @@ TEST_F(Memo, DraggingPastTheBottomScrollsAndSelectsOn) {
                       v->mapToGlobal(QPointF(50, v->height() + 20)), Qt::NoButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(v, &fuera);
-    QTest::qWait(600);
+    // The pane scrolls on by itself while the pointer is out: waited for
+    // until it has gone two rows past what showed.
+    const int visibles = v->height() / memo.fontMetrics().lineSpacing();
+    const std::size_t masAlla = texto.find("linea " + std::to_string(visibles + 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo.finDeSeleccion() > masAlla; }, 30000));
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(50, v->height() - 1));
     EXPECT_GT(memo.verticalScrollBar()->value(), 0);
     EXPECT_EQ(memo.inicioDeSeleccion(), 0U);
-    const int visibles = v->height() / memo.fontMetrics().lineSpacing();
-    EXPECT_GT(memo.finDeSeleccion(), texto.find("linea " + std::to_string(visibles + 2)));
+    EXPECT_GT(memo.finDeSeleccion(), masAlla);
 }
 
 TEST_F(Memo, TheWheelAndThePageKeysScrollByRows) {
@@ -422,22 +425,18 @@ TEST_F(Memo, TheCaretBlinksWhileFocusedAndShowsAfterAKey) {
         const QImage imagen = memo.viewport()->grab().toImage();
         return imagen.pixel(caret.center()) != memo.color().rgb();
     };
-    const int medio = QApplication::cursorFlashTime() / 2;
-    ASSERT_GT(medio, 0);
-    std::vector<bool> vistos;
-    for (int i = 0; i < 4; ++i) {
-        vistos.push_back(dibujado());
-        QTest::qWait(medio);
-    }
-    EXPECT_NE(std::count(vistos.begin(), vistos.end(), true), 0);
-    EXPECT_NE(std::count(vistos.begin(), vistos.end(), false), 0);
-    for (int i = 0; i < 3 && dibujado(); ++i) {
-        QTest::qWait(medio / 2); // until it is off
-    }
+    // Each change is waited for, however slow the machine.
+    const auto hasta = [&](bool visible) {
+        return QTest::qWaitFor([&] { return dibujado() == visible; }, 30000);
+    };
+    ASSERT_GT(QApplication::cursorFlashTime(), 0);
+    EXPECT_TRUE(hasta(true));
+    EXPECT_TRUE(hasta(false));
+    EXPECT_TRUE(hasta(true));
+    ASSERT_TRUE(hasta(false));
     pulsar(&memo, tecla(Qt::Key_Home));
     EXPECT_TRUE(dibujado());
     memo.clearFocus();
-    QTest::qWait(medio + 50);
     EXPECT_FALSE(dibujado());
 }
 

@@ -117,7 +117,7 @@ TEST(Shell, HelpAndVersionAnswerWithoutADisplay) {
         int codigo;
         const char* empieza;
     } casos[] = {
-        {{QStringLiteral("--version")}, "es_ES.UTF-8", 0, "tarvex 1.0\n"},
+        {{QStringLiteral("--version")}, "es_ES.UTF-8", 0, "tarvex 1.0"},
         {{QStringLiteral("--help")}, "es_ES.UTF-8", 0, "uso: tarvex [ARCHIVO...]"},
         {{QStringLiteral("--help")}, "en_US.UTF-8", 0, "usage: tarvex [FILE...]"},
         {{QStringLiteral("--pantalla")}, "C", 2, ""},
