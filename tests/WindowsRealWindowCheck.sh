@@ -14,8 +14,11 @@ wine=${TARVEX_WINE64:-/usr/lib/wine/wine64}
 foto=${FOTO:+$(realpath "$FOTO")}
 . "$(dirname "$0")/../tools/ventana-real.sh"
 ventana_en_carpeta
-# The window on the system's own platform, not the tests' offscreen one.
+# The window on the system's own platform, not the tests' offscreen one,
+# and on this display: wine's desktop belongs to the first program of a
+# session, so one left by an earlier test without a display must be gone.
 unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
+"${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -w
 
 # Windows comes with these faces; a new wine prefix lacks them. Liberation
 # Sans, of Arial's metrics, stands in for Arial, and FreeSans for Segoe UI
