@@ -48,11 +48,14 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 install(FILES ${TARVEX_QTBASE_ES} DESTINATION translations)
 
 # Licences: the program's own, and Debian's record of Qt's, GCC's, MinGW-w64's
-# and utf8proc's.
+# and utf8proc's where the build has them (built on Debian; on Windows, Qt's
+# installer keeps its own).
 install(FILES copyright DESTINATION . RENAME LICENCIA.txt)
 foreach(paquete libqt6core6 gcc-mingw-w64-base mingw-w64-common libutf8proc2)
-    install(FILES /usr/share/doc/${paquete}/copyright DESTINATION licencias
-            RENAME ${paquete}.txt)
+    if(EXISTS /usr/share/doc/${paquete}/copyright)
+        install(FILES /usr/share/doc/${paquete}/copyright DESTINATION licencias
+                RENAME ${paquete}.txt)
+    endif()
 endforeach()
 
 set(CPACK_GENERATOR ZIP)
