@@ -25,11 +25,6 @@ void ponerManejador(int senal, void (*manejador)(int)) {
     ::signal(senal, manejador);
 }
 
-void terminarComo(int senal) {
-    ::signal(senal, SIG_DFL);
-    ::raise(senal);
-}
-
 TManejadores::TManejadores() : anteriores_(std::make_unique<TAnteriores>()) {}
 
 TManejadores::~TManejadores() {

@@ -1,30 +1,8 @@
 # The Windows suites, run under wine here. The command-line tool is also
 # compared byte for byte with the build for this machine (TARVEX_CLI_NATIVO),
 # and the window is tried once in a real X display.
-add_executable(cli_tests cli/ClaveTest.cpp cli/FlujoTest.cpp)
-target_link_libraries(cli_tests PRIVATE tarvex_cli tarvex_warnings GTest::gtest_main)
+add_dependencies(gui_tests tarvex_windows_runtime)
 tarvex_casos(cli_tests)
-
-add_executable(gui_tests
-    gui/main.cpp
-    gui/MemoTest.cpp
-    gui/MemoEdicionTest.cpp
-    gui/MemoVistaTest.cpp
-    gui/ShellTest.cpp
-    gui/MasterLayoutTest.cpp
-    gui/TranslationRunTest.cpp
-    gui/FileCommandsTest.cpp
-    gui/FileCommandsWindowsTest.cpp
-    gui/ClipboardCommandsTest.cpp
-    gui/TrabajoTest.cpp
-    gui/FaultsTest.cpp)
-target_include_directories(gui_tests PRIVATE gui)
-target_compile_definitions(gui_tests PRIVATE
-    TARVEX_CLI="$<TARGET_FILE:tarvex-cli>"
-    TARVEX_PROGRAMA="$<TARGET_FILE:tarvex>"
-    TARVEX_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-add_dependencies(gui_tests tarvex-cli tarvex tarvex_windows_runtime)
-target_link_libraries(gui_tests PRIVATE tarvex_app tarvex_warnings Qt6::Test GTest::gtest)
 tarvex_casos(gui_tests TIMEOUT 600)
 
 if(NOT CMAKE_CROSSCOMPILING)
