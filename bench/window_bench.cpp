@@ -21,6 +21,7 @@
 #include "Edit.h"
 #include "Master.h"
 #include "Memo.h"
+#include "Ocupacion.h"
 #include "TextoEspanol.h"
 
 #include <QAccessible>
@@ -75,15 +76,24 @@ plataforma::TMemo& memo(TForm1& form1, const char* nombre) {
     return *form1.findChild<plataforma::TMemo*>(QString::fromLatin1(nombre));
 }
 
+// The command's work, to the end of its continuation.
+void esperarLibre(TForm1& form1) {
+    while (form1.ocupacion().ocupada()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void abrirEn(TForm1& form1, const QString& archivo) {
     DialogoFijo dialogo(archivo);
     form1.Codificar1Click();
+    esperarLibre(form1);
     memo(form1, "Memo1").repaint();
 }
 
 void traducirEn(TForm1& form1) {
     form1.findChild<plataforma::TEdit*>(QStringLiteral("Edit2"))->SetText(kClave);
     form1.Edit2KeyDown(plataforma::VK_RETURN, {});
+    esperarLibre(form1);
     memo(form1, "Memo2").repaint();
 }
 
@@ -126,7 +136,10 @@ int escenario(const std::string& nombre, const QString& archivo) {
         abrirEn(form1, archivo);
         traducirEn(form1);
         DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
-        std::printf("%.6f\n", segundos([&] { form1.GuardarArchivoCodificado1Click(); }));
+        std::printf("%.6f\n", segundos([&] {
+                        form1.GuardarArchivoCodificado1Click();
+                        esperarLibre(form1);
+                    }));
     } else if (nombre == "save-bytes") {
         abrirEn(form1, archivo);
         traducirEn(form1);

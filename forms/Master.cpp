@@ -10,13 +10,14 @@
 #include "Letras.h"
 #include "Memo.h"
 #include "Mensajes.h"
+#include "Ocupacion.h"
 #include "Panel.h"
 #include "Rutas.h"
 #include "TextoPlano.h"
-#include "Trabajo.h"
 #include "ui_Master.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -39,6 +40,20 @@ namespace tarvex {
 using plataforma::protegido;
 using plataforma::TScrollStyle;
 
+// A file made ready for the source memo, away from the window's thread.
+struct TAbierto {
+    plataforma::TTextoParaMemo texto;
+    TPosicion corte;
+    // The last line that reading the file as text line by line gives.
+    std::optional<std::string> ultima;
+};
+
+// What a run gives: the translation, made ready for an empty memo.
+struct TTraducido {
+    std::string texto;
+    std::optional<plataforma::TTextoParaMemo> lista;
+};
+
 namespace {
 
 QColor colorCara() {
@@ -48,14 +63,6 @@ const QColor kLima(0, 255, 0);
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 // Acts as the padlock does.
 const QKeySequence kAtajoDeLaClave(Qt::CTRL | Qt::Key_L);
-
-// A file made ready for the source memo, away from the window's thread.
-struct TAbierto {
-    plataforma::TTextoParaMemo texto;
-    TPosicion corte;
-    // The last line that reading the file as text line by line gives.
-    std::optional<std::string> ultima;
-};
 
 // The file `ruta` (as the system spells it; `nombre` for messages) read
 // and made ready for the memo, with as many bytes as a memo can hold:
@@ -84,27 +91,13 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     return abierto;
 }
 
-// While work reads a memo on another thread, nothing may change it.
-class TQuietoMientras {
-public:
-    explicit TQuietoMientras(plataforma::TMemo& memo) : memo_(memo), antes_(memo.isReadOnly()) {
-        memo_.setReadOnly(true);
-    }
-    ~TQuietoMientras() { memo_.setReadOnly(antes_); }
-    TQuietoMientras(const TQuietoMientras&) = delete;
-    TQuietoMientras& operator=(const TQuietoMientras&) = delete;
-
-private:
-    plataforma::TMemo& memo_;
-    bool antes_;
-};
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
     plataforma::ajustarLetras(*this);
     plataforma::aplicarAlineacion(ui->AreaCliente);
+    Ocupacion = std::make_unique<plataforma::TOcupacion>(*this, *ui->Panel2);
     crearComponentes();
     conectarComandos();
     ui->Edit1->setFocus();
@@ -187,18 +180,24 @@ void TForm1::mostrarCodificaciones() {
     ui->Panel2->setLateral(Codificaciones);
 }
 
+// Input waits while work goes on, but a command can still come another way
+// (a screen reader's action), and is refused aloud.
+template <typename F> auto TForm1::orden(F handler) {
+    return protegido([ this, handler = std::move(handler) ]<typename... A>(
+        A && ... args) requires std::invocable<const F&, A...> {
+        Ocupacion->rechazarSiOcupada();
+        handler(std::forward<A>(args)...);
+    });
+}
+
 void TForm1::conectarComandos() {
     const auto alElegir = [this](QAction* accion, void (TForm1::*handler)()) {
-        connect(accion, &QAction::triggered, this, protegido([this, handler] {
-                    // Input waits while work goes on, but a command can
-                    // still come another way (a screen reader's action).
-                    plataforma::rechazarSiTrabajando();
-                    (this->*handler)();
-                }));
+        connect(accion, &QAction::triggered, this, orden([this, handler] { (this->*handler)(); }));
     };
     alElegir(ui->Codificar1, &TForm1::Codificar1Click);
     alElegir(ui->GuardarArchivo1, &TForm1::GuardarArchivo1Click);
-    alElegir(ui->Salir1, &TForm1::Salir1Click);
+    // Leaving is never refused: it waits for a run or a save to finish.
+    connect(ui->Salir1, &QAction::triggered, this, protegido([this] { Salir1Click(); }));
     alElegir(ui->Copiar1, &TForm1::Copiar1Click);
     alElegir(ui->PegarPaste1, &TForm1::PegarPaste1Click);
     alElegir(ui->CortarCut1, &TForm1::CortarCut1Click);
@@ -209,11 +208,9 @@ void TForm1::conectarComandos() {
     alElegir(ui->GuardarArchivoCodificado1, &TForm1::GuardarArchivoCodificado1Click);
     // "Información del archivo - Text File Information" has no command.
 
-    connect(ui->SpeedButton1, &QToolButton::clicked, this,
-            protegido([this] { SpeedButton1Click(); }));
-    connect(
-        ui->Edit2, &plataforma::TEdit::KeyDown, this,
-        protegido([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, orden([this] { SpeedButton1Click(); }));
+    connect(ui->Edit2, &plataforma::TEdit::KeyDown, this,
+            orden([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
     for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
         connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
         connect(memo, &plataforma::TMemo::edicionRechazada, ui->Panel2,
@@ -224,7 +221,7 @@ void TForm1::conectarComandos() {
                 &TForm1::mostrarCodificaciones);
     }
     auto* clave = new QShortcut(kAtajoDeLaClave, this);
-    connect(clave, &QShortcut::activated, this, protegido([this] { SpeedButton1Click(); }));
+    connect(clave, &QShortcut::activated, this, orden([this] { SpeedButton1Click(); }));
     // F10 opens the menu bar, as on Windows.
     auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menus, &QShortcut::activated, this,
@@ -232,6 +229,12 @@ void TForm1::conectarComandos() {
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out: a run or a save is finished, an open given up, before
+    // the session ends.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& /*sesion*/) { Ocupacion->terminarYa(); });
+#endif
 }
 
 void TForm1::mostrarMaximizada() {
@@ -251,6 +254,18 @@ bool TForm1::event(QEvent* evento) {
                                   Qt::QueuedConnection);
     }
     return QMainWindow::event(evento);
+}
+
+// The close box, "Salir" or the end of the program while work goes on: an
+// open is given up, and a run or a save finishes before the window closes,
+// so that no text is lost half way and no file is left half written.
+void TForm1::closeEvent(QCloseEvent* evento) {
+    if (Ocupacion->ocupada()) {
+        evento->ignore();
+        Ocupacion->cerrarAlTerminar();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
 }
 
 void TForm1::FormActivate() {
@@ -276,6 +291,10 @@ void TForm1::Ayuda1Click() {
 }
 
 void TForm1::Salir1Click() {
+    if (Ocupacion->ocupada()) {
+        close();
+        return;
+    }
     QCoreApplication::quit();
 }
 
@@ -285,7 +304,9 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
-    const plataforma::TSinBarras sinBarras(*ui->Memo1);
+    // The source memo has no scroll bars until the key-down is done: with
+    // a run, once the run is.
+    auto sinBarras = std::make_shared<plataforma::TSinBarras>(*ui->Memo1);
     if (!Timer1->isActive()) {
         Timer1->start();
     }
@@ -297,40 +318,49 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     if (key == plataforma::VK_RETURN) {
         // A run that fails leaves no word of an earlier one.
         ui->Panel2->setCaption(QString());
-        const std::string informe = traducirTexto();
-        ui->Panel2->setCaption(plataforma::ansiAQString(informe));
+        traducirTexto(std::move(sinBarras));
     }
 }
 
 // The source text goes through the cipher into the translation memo,
-// behind what the translation field held. The result is built whole and
-// shown at the end, so that a failing run leaves the translation memo and
-// field as they were; the line field shows the line where the run stopped.
-std::string TForm1::traducirTexto() {
+// behind what the translation field held. The result is built whole on the
+// work's thread and shown at the end, so that a failing run leaves the
+// translation memo and field as they were; the line field shows the line
+// where the run stopped. The memos and fields it reads and fills take no
+// edit meanwhile.
+void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
     const std::string_view fuente = ui->Memo1->Text();
     if (fuente.empty()) {
-        return {};
+        return;
     }
-    std::string traduccion = ui->Edit3->Text();
     // Into an empty translation memo the translation goes made ready on
     // the work's thread too.
-    std::optional<plataforma::TTextoParaMemo> lista;
     const bool vacia = ui->Memo2->documento().size() == 0;
-    const plataforma::TVistaDeMemo::TMedida medida = ui->Memo2->vista().medida();
+    plataforma::TTarea tarea{QStringLiteral("Traduciendo..."),
+                             plataforma::TCancelable::No,
+                             {ui->Memo1, ui->Memo2, ui->Edit1, ui->Edit3}};
+    Ocupacion->lanzarCon(
+        std::move(tarea),
+        [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
+         previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
+            TTraducido traducido{previo, std::nullopt};
+            progreso.ponerTotal(fuente.size());
+            Traductor.TraducirTexto(fuente, traducido.texto,
+                                    [&progreso](std::size_t hechos) { progreso.avanzar(hechos); });
+            if (vacia && !traducido.texto.empty()) {
+                traducido.lista = plataforma::TMemo::Preparar(std::move(traducido.texto), medida);
+            }
+            return traducido;
+        },
+        [this, fuente, sinBarras = std::move(sinBarras)](const plataforma::TFin<TTraducido>& fin) {
+            mostrarTraducido(fuente, fin);
+        });
+}
+
+void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin) {
     const TInforme& informe = Traductor.Informe();
     try {
-        const TQuietoMientras quieto(*ui->Memo1);
-        plataforma::esperarTrabajo(
-            *ui->Panel2, QStringLiteral("Traduciendo..."), plataforma::TCancelable::No,
-            [this, fuente, vacia, &medida, &traduccion, &lista](plataforma::TProgreso& progreso) {
-                progreso.ponerTotal(fuente.size());
-                Traductor.TraducirTexto(fuente, traduccion, [&progreso](std::size_t hechos) {
-                    progreso.avanzar(hechos);
-                });
-                if (vacia && !traduccion.empty()) {
-                    lista = plataforma::TMemo::Preparar(std::move(traduccion), medida);
-                }
-            });
+        fin.comprobar();
     } catch (const EClaveNoNumerica&) {
         mostrarBajado(informe);
         mostrarLinea(core::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
@@ -340,13 +370,14 @@ std::string TForm1::traducirTexto() {
     mostrarLinea(core::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     // A translation the memo cannot hold is refused before anything of it
     // is written, and the translation field keeps what it had.
-    if (lista) {
-        ui->Memo2->Lines().AddStrings(std::move(*lista));
+    TTraducido& traducido = fin.valor();
+    if (traducido.lista) {
+        ui->Memo2->Lines().AddStrings(std::move(*traducido.lista));
     } else {
-        ui->Memo2->Lines().AddStrings(std::move(traduccion));
+        ui->Memo2->Lines().AddStrings(std::move(traducido.texto));
     }
     ui->Edit3->clear();
-    return core::informeDeVuelta(informe);
+    ui->Panel2->setCaption(plataforma::ansiAQString(core::informeDeVuelta(informe)));
 }
 
 // A line of the source text in the line field, shown as the memo shows it.
@@ -373,34 +404,38 @@ void TForm1::Codificar1Click() {
     }
 }
 
-// The open command from the chosen file on: both memos cleared, the file
-// loaded whole into the source memo, then read as text line by line. A
-// byte 0 ends the memo's text; the status bar says where.
+// The open command from the chosen file on: the file loaded whole, made
+// ready for the source memo and read as text line by line on the work's
+// thread; then both memos replaced. A byte 0 ends the memo's text; the
+// status bar says where. An open that fails or is given up leaves the
+// window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
-    ui->Memo1->Lines().Clear();
-    ui->Memo2->Lines().Clear();
-    ui->Panel2->setCaption(QString());
-
     const QString archivo = QFileInfo(nombre).fileName();
-    std::optional<TAbierto> abierto = plataforma::enSegundoPlano(
-        *ui->Panel2, QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
-        plataforma::TCancelable::Si,
+    plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
+                             plataforma::TCancelable::Si,
+                             {ui->Memo1, ui->Memo2, ui->Edit1}};
+    Ocupacion->lanzarCon(
+        std::move(tarea),
         [ruta = plataforma::rutaDelSistema(nombre), ansi = plataforma::qstringAAnsi(nombre),
          medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
             return abrirParaMemo(ruta, ansi, medida, progreso);
+        },
+        [this](const plataforma::TFin<TAbierto>& fin) {
+            if (!fin.cancelado()) {
+                mostrarAbierto(fin.valor());
+            }
         });
-    if (!abierto) {
-        ui->Panel2->setCaption(QStringLiteral("No se ha abierto %1: se ha cancelado").arg(archivo));
-        return;
-    }
-    ui->Memo1->SetText(std::move(abierto->texto));
+}
+
+void TForm1::mostrarAbierto(TAbierto& abierto) {
+    ui->Memo2->Lines().Clear();
+    ui->Memo1->SetText(std::move(abierto.texto));
     ui->Memo1->setFocus();
-    if (abierto->ultima) {
-        mostrarLinea(*abierto->ultima);
+    if (abierto.ultima) {
+        mostrarLinea(*abierto.ultima);
     }
-    if (abierto->corte) {
-        ui->Panel2->setCaption(plataforma::ansiAQString(core::avisoDeCorte(abierto->corte)));
-    }
+    ui->Panel2->setCaption(
+        abierto.corte ? plataforma::ansiAQString(core::avisoDeCorte(abierto.corte)) : QString());
 }
 
 // A file dropped on the window opens as one chosen in the open dialog.
@@ -416,8 +451,7 @@ void TForm1::dropEvent(QDropEvent* evento) {
         return;
     }
     evento->acceptProposedAction();
-    plataforma::protegido([this, nombre] {
-        plataforma::rechazarSiTrabajando();
+    orden([this, nombre] {
         ui->Edit2->clear();
         abrir(nombre);
     })();
@@ -438,27 +472,29 @@ void TForm1::GuardarArchivoCodificado1Click() {
 
 // Saves the memo's text under the name chosen in the save dialog plus
 // `sufijo`. Asks before replacing a file, and replaces it only once all of
-// the new text is written.
+// the new text is written; the memo takes no edit meanwhile.
 void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
-    const std::string_view texto = memo.Text();
     if (QFileInfo::exists(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),
             QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(nombre))) {
         return;
     }
-    const TQuietoMientras quieto(memo);
-    plataforma::esperarTrabajo(
-        *ui->Panel2,
-        QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() + QStringLiteral("..."),
-        plataforma::TCancelable::No, [&nombre, texto](plataforma::TProgreso& /*progreso*/) {
+    plataforma::TTarea tarea{QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() +
+                                 QStringLiteral("..."),
+                             plataforma::TCancelable::No,
+                             {&memo}};
+    Ocupacion->lanzar(
+        std::move(tarea),
+        [nombre, texto = memo.Text()](plataforma::TProgreso& /*progreso*/) {
             plataforma::GuardarArchivo(nombre, texto);
-        });
+        },
+        [](const plataforma::TFinDeTrabajo& fin) { fin.comprobar(); });
 }
 
 void TForm1::Copiar1Click() {

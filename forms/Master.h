@@ -26,7 +26,12 @@ namespace tarvex {
 namespace plataforma {
 class TLabel;
 class TMemo;
+class TOcupacion;
+class TSinBarras;
+template <typename T> class TFin;
 } // namespace plataforma
+struct TAbierto;
+struct TTraducido;
 class TForm2;
 
 class TForm1 : public QMainWindow {
@@ -46,6 +51,9 @@ public:
     // Shows the window maximised; restored, it has its designed size,
     // centred on the screen.
     void mostrarMaximizada();
+
+    // Whether an open, a run or a save is going on, and what it holds.
+    plataforma::TOcupacion& ocupacion() { return *Ocupacion; }
 
     // The translation run's handlers.
     void SpeedButton1Click();
@@ -69,14 +77,21 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
     void dragEnterEvent(QDragEnterEvent* evento) override;
     void dropEvent(QDropEvent* evento) override;
 
 private:
     void crearComponentes();
     void conectarComandos();
-    // The run proper; returns what it means for translating back.
-    std::string traducirTexto();
+    // `handler` as a command: refused while work goes on, its failures
+    // shown in the error box.
+    template <typename F> auto orden(F handler);
+    // The run proper, from the source memo into the translation memo,
+    // and its end.
+    void traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras);
+    void mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin);
+    void mostrarAbierto(TAbierto& abierto);
     void mostrarBajado(const TInforme& informe);
     void mostrarLinea(std::string_view linea);
     void mostrarCodificaciones();
@@ -86,6 +101,8 @@ private:
     static QString archivoSoltado(const QMimeData* datos);
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Before the controls go, the work that reads them has ended.
+    std::unique_ptr<plataforma::TOcupacion> Ocupacion;
     TForm2* Form2 = nullptr;
     TTraductor Traductor;
     plataforma::TFileDialog OpenDialog1;

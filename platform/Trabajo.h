@@ -1,28 +1,21 @@
-// Work too big for the window's own thread: opening a file, a run, a save.
-// It runs on a thread of its own and the command waits for it as for a
-// call, while the window goes on answering: it paints, answers the window
-// manager and lets the indicator blink. It takes no input meanwhile: a key
-// or a click waits until the work is done. Work that lasts makes itself
-// seen: after about 0.3 s the status bar says what is being done and how
-// far it has gone, with a wait cursor, and work that may be given up (a
-// read that does not come back) offers "Cancelar" in a modal window after
-// about a second.
+// One piece of work too big for the window's thread (opening a file, a
+// run, a save), run on a thread of its own. Its end is told once, by a
+// queued call on the thread of the object that asked for it; the command
+// that started it goes on from there. Nothing waits for it in a loop.
 #pragma once
 
-#include <QString>
+#include <QObject>
 
 #include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <type_traits>
-#include <utility>
+#include <thread>
 
 namespace tarvex::plataforma {
-
-class TPanel;
 
 // Thrown inside the work by TProgreso::avanzar once the user has cancelled.
 class ECancelado : public std::exception {
@@ -52,37 +45,47 @@ private:
     std::atomic<bool> cancelado_{false};
 };
 
-enum class TCancelable { No, Si };
+// The work on its thread. Everything the work uses must outlive the
+// thread, or be held by the work itself: work that is given up (a read
+// that never returns) is left to end on its own.
+class TTrabajo {
+public:
+    // Starts `trabajo`; once it has ended, `alTerminar` is called on the
+    // thread of `receptor`, unless the receptor has gone or the work was
+    // left by then.
+    TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor,
+             std::function<void()> alTerminar);
+    // Waits for work that has not been given up; its end is no longer told.
+    ~TTrabajo();
+    TTrabajo(const TTrabajo&) = delete;
+    TTrabajo& operator=(const TTrabajo&) = delete;
 
-// Whether some work is being waited for now: commands are refused then,
-// by this throwing a message.
-bool trabajando() noexcept;
-void rechazarSiTrabajando();
+    TProgreso& progreso() noexcept { return estado_->progreso; }
+    bool terminado() const;
+    // What the work threw, once it has ended.
+    std::exception_ptr fallo() const;
+    // Blocks until the work has ended, for work that must finish before
+    // the program does (a run, a save); its end is still told.
+    void esperar();
+    // Gives the work up: its end is no longer told, and the thread ends
+    // on its own.
+    void dejar();
 
-// Runs `trabajo` on a thread of its own and returns once it has ended, as a
-// call to it would, or throws what it threw. `que` says in the status bar
-// `barra` what it is doing. Returns false when the user cancelled, which
-// only cancelable work offers; then the work, which may be stuck in a read
-// that never returns, is left to end on its own, and so must hold
-// everything that it uses. Throws when other work is being waited for.
-bool esperarTrabajo(TPanel& barra, const QString& que, TCancelable cancelable,
-                    std::function<void(TProgreso&)> trabajo);
+private:
+    struct TEstado {
+        std::function<void(TProgreso&)> trabajo;
+        TProgreso progreso;
+        mutable std::mutex cerrojo;
+        bool terminado = false;
+        std::exception_ptr fallo;
+        // Cleared, under the lock, once nobody listens: the receptor
+        // goes before the work is given up or waited for.
+        QObject* receptor = nullptr;
+        std::function<void()> alTerminar;
+    };
 
-// The same for work with a result: nothing when the user cancelled.
-template <typename F>
-auto enSegundoPlano(TPanel& barra, const QString& que, TCancelable cancelable, F trabajo)
-    -> std::optional<std::invoke_result_t<F&, TProgreso&>> {
-    using TResultado = std::invoke_result_t<F&, TProgreso&>;
-    auto resultado = std::make_shared<std::optional<TResultado>>();
-    const bool hecho =
-        esperarTrabajo(barra, que, cancelable,
-                       [resultado, trabajo = std::move(trabajo)](TProgreso& progreso) mutable {
-                           resultado->emplace(trabajo(progreso));
-                       });
-    if (!hecho) {
-        return std::nullopt;
-    }
-    return std::move(*resultado);
-}
+    std::shared_ptr<TEstado> estado_;
+    std::thread hilo_;
+};
 
 } // namespace tarvex::plataforma

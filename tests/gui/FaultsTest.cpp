@@ -89,6 +89,7 @@ TEST_F(Faults, KeysOfEveryKind) {
     EXPECT_EQ(Edit2().Text(), "1?");
     Memo1().SetText("AB");
     QTest::keyClick(&Edit2(), Qt::Key_Return);
+    esperarLibre();
     ASSERT_EQ(errores().size(), 1U);
     EXPECT_EQ(errores()[0], "'?' is not a valid integer value.");
     EXPECT_EQ(Memo2().Text(), "@ A\r\n: ;\r\n");

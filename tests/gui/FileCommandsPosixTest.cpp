@@ -18,7 +18,7 @@ namespace {
 
 class PosixFiles : public test::VentanaPrincipal {};
 
-TEST_F(PosixFiles, OpenFailuresShowTheirMessagesWithTheMemosCleared) {
+TEST_F(PosixFiles, OpenFailuresShowTheirMessagesAndKeepTheWindowAsItWas) {
     QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
     // What is not a regular file is refused at once: a FIFO nobody writes to
     // and an endless device would otherwise keep the window waiting.
@@ -34,16 +34,25 @@ TEST_F(PosixFiles, OpenFailuresShowTheirMessagesWithTheMemosCleared) {
         {ruta("tuberia"), "Cannot open file " + ruta("tuberia") + "."},
         {"/dev/zero", "Cannot open file /dev/zero."},
     };
+    auto& barra = *test::control<plataforma::TPanel>(form1, "Panel2");
     for (const auto& caso : casos) {
         dialogos.errores.clear();
         Memo1().SetText("fuente");
         Memo2().SetText("traducida");
+        Edit1().SetText("fuente");
         Edit2().SetText("123");
+        Edit3().SetText("<<");
+        barra.setCaption(QStringLiteral("el informe"));
         abrir(caso.nombre);
         ASSERT_EQ(errores().size(), 1U) << caso.mensaje.toStdString();
         EXPECT_EQ(errores()[0], caso.mensaje);
-        EXPECT_EQ(Memo1().Text(), "");
-        EXPECT_EQ(Memo2().Text(), "");
+        // What was being edited and translated is still there; only the
+        // key field, emptied first, is not.
+        EXPECT_EQ(Memo1().Text(), "fuente");
+        EXPECT_EQ(Memo2().Text(), "traducida");
+        EXPECT_EQ(Edit1().Text(), "fuente");
+        EXPECT_EQ(Edit3().Text(), "<<");
+        EXPECT_EQ(barra.caption(), QStringLiteral("el informe"));
         EXPECT_EQ(Edit2().Text(), "");
     }
 }

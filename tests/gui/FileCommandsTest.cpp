@@ -215,6 +215,7 @@ TEST_F(DragAndDrop, AFileDroppedOnAMemoOpensAsIfChosenInTheDialog) {
     QMimeData datos;
     datos.setUrls({QUrl::fromLocalFile(ruta("soltado.txt"))});
     EXPECT_TRUE(soltar(Memo1().viewport(), datos));
+    esperarLibre();
     EXPECT_EQ(Memo1().Text(), "uno\r\ndos");
     EXPECT_EQ(Memo2().Text(), "");
     EXPECT_EQ(Edit2().Text(), "");
@@ -224,6 +225,7 @@ TEST_F(DragAndDrop, AFileDroppedOnAMemoOpensAsIfChosenInTheDialog) {
     QMimeData falta;
     falta.setUrls({QUrl::fromLocalFile(ruta("no-existe.txt"))});
     EXPECT_TRUE(soltar(Memo2().viewport(), falta));
+    esperarLibre();
     ASSERT_EQ(errores().size(), 1U);
     EXPECT_EQ(errores()[0], "File not found.");
 }

@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "Master.h"
 #include "Memo.h"
+#include "Ocupacion.h"
 #include "Titulo.h"
 #include "Traductor.h"
 #include "Ventanas.h"
@@ -94,6 +95,7 @@ TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
     TForm1 form1;
     form1.abrirAlEmpezar({carta});
     form1.FormActivate();
+    ASSERT_TRUE(test::esperarA([&] { return !form1.ocupacion().ocupada(); }));
     EXPECT_EQ(test::control<plataforma::TMemo>(form1, "Memo1")->Text(), "Hola\r\nmundo");
     EXPECT_TRUE(dialogos.errores.empty());
     // Only at the first activation.
@@ -104,6 +106,7 @@ TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
     TForm1 otra;
     otra.abrirAlEmpezar({carpeta.filePath(QStringLiteral("no-esta.txt"))});
     plataforma::protegido([&] { otra.FormActivate(); })();
+    ASSERT_TRUE(test::esperarA([&] { return !otra.ocupacion().ocupada(); }));
     ASSERT_EQ(dialogos.errores.size(), 1U);
     EXPECT_EQ(dialogos.errores[0].texto, QStringLiteral("File not found."));
 }

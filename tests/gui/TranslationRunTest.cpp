@@ -44,6 +44,7 @@ TEST_F(TranslationRun, ModeTwoStartsByAddingAndTheModeAtEnterCounts) {
     QTest::keyClick(&Edit2(), Qt::Key_Shift); // a run starts with "(1)"...
     test::control<QRadioButton>(form1, "RadioButton4")->setChecked(true);
     QTest::keyClick(&Edit2(), Qt::Key_Return, Qt::ControlModifier); // ...Enter uses "(2)"
+    esperarLibre();
     EXPECT_EQ(Memo2().Text(), "d_f\r\n");
 }
 
@@ -51,6 +52,7 @@ TEST_F(TranslationRun, EachEnterAppendsTheTranslationAgain) {
     Memo1().SetText("uno\r\ndos");
     traducir("12", 1);
     QTest::keyClick(&Edit2(), Qt::Key_Return);
+    esperarLibre();
     const std::string una = esperado({"uno", "dos"}, "12", TModo::moResta);
     EXPECT_EQ(Memo2().Text(), una + una);
 }

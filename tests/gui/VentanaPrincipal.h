@@ -5,6 +5,7 @@
 #include "Edit.h"
 #include "Master.h"
 #include "Memo.h"
+#include "Ocupacion.h"
 #include "Panel.h"
 #include "Ventanas.h"
 
@@ -36,7 +37,18 @@ protected:
     plataforma::TPanel& Panel8() { return *control<plataforma::TPanel>(form1, "Panel8"); }
     QTimer& Timer1() { return *control<QTimer>(form1, "Timer1"); }
 
-    void elegir(const char* accion) { control<QAction>(form1, accion)->trigger(); }
+    // The menu command `accion`, and whatever work it started, to its end.
+    void elegir(const char* accion) {
+        control<QAction>(form1, accion)->trigger();
+        esperarLibre();
+    }
+
+    // Until the window is free and has taken what was typed meanwhile.
+    void esperarLibre() {
+        EXPECT_TRUE(esperarA([this] {
+            return !form1.ocupacion().ocupada() && form1.ocupacion().entradaRetenida() == 0;
+        }));
+    }
 
     QString ruta(const QString& nombre) const { return carpeta.filePath(nombre); }
 
@@ -60,6 +72,7 @@ protected:
         control<QRadioButton>(form1, modo == 1 ? "RadioButton3" : "RadioButton4")->setChecked(true);
         Edit2().SetText(clave);
         QTest::keyClick(&Edit2(), Qt::Key_Return);
+        esperarLibre();
     }
 
     // "Guardar Archivo Codificado", choosing `nombre` (".cod" is added).

@@ -23,6 +23,12 @@ template <typename T> T* control(QObject& ventana, const char* nombre) {
     return c;
 }
 
+// Turns the event loop until `listo` holds, for at most `limiteMs`:
+// whether it came to hold.
+inline bool esperarA(const std::function<bool()>& listo, int limiteMs = 60000) {
+    return QTest::qWaitFor(listo, limiteMs);
+}
+
 // Types `texto` into `w` one character at a time, whatever the characters
 // (QTest::keyClicks takes only ASCII).
 inline void teclear(QWidget* w, const QString& texto) {
