@@ -90,14 +90,15 @@ void TOcupacion::lanzar(TTarea tarea, std::function<void(TProgreso&)> trabajo,
     cancelando_ = false;
     reloj_.start();
     sondeo_.start();
-    const unsigned vez = ++vez_;
-    trabajo_ = std::make_unique<TTrabajo>(std::move(trabajo), *this,
-                                          [this, vez] { alTerminarElTrabajo(vez); });
+    ++vez_;
+    trabajo_ = std::make_unique<TTrabajo>(std::move(trabajo), *this, "alTerminarElTrabajo");
     emit cambio(true);
 }
 
-void TOcupacion::alTerminarElTrabajo(unsigned vez) {
-    if (vez != vez_ || !trabajo_) {
+void TOcupacion::alTerminarElTrabajo() {
+    // Work given up is not told: a call posted just before it was given up
+    // finds the cancel under way, which finishes the command instead.
+    if (!trabajo_ || cancelando_ || !trabajo_->terminado()) {
         return;
     }
     trabajo_->esperar();

@@ -139,9 +139,10 @@ signals:
     void cambio(bool ocupada);
 
 private:
+    // Told by the work's thread that the work has ended.
+    Q_INVOKABLE void alTerminarElTrabajo();
     void sondear();
     void mostrarProgreso();
-    void alTerminarElTrabajo(unsigned vez);
     void terminar(bool cancelado, std::exception_ptr fallo);
     void soltarQuietos();
 

@@ -14,12 +14,11 @@ std::optional<int> TProgreso::milesimas() const noexcept {
     return static_cast<int>(static_cast<double>(hecho) * 1000.0 / static_cast<double>(total));
 }
 
-TTrabajo::TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor,
-                   std::function<void()> alTerminar)
+TTrabajo::TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor, const char* metodo)
     : estado_(std::make_shared<TEstado>()) {
     estado_->trabajo = std::move(trabajo);
     estado_->receptor = &receptor;
-    estado_->alTerminar = std::move(alTerminar);
+    estado_->metodo = metodo;
     hilo_ = std::thread([estado = estado_] {
         std::exception_ptr fallo;
         try {
@@ -33,7 +32,7 @@ TTrabajo::TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor,
         // Posted under the lock, so that the receptor cannot go meanwhile;
         // a call posted to an object that then goes is dropped with it.
         if (estado->receptor != nullptr) {
-            QMetaObject::invokeMethod(estado->receptor, estado->alTerminar, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(estado->receptor, estado->metodo, Qt::QueuedConnection);
         }
     });
 }

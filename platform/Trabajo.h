@@ -50,11 +50,11 @@ private:
 // that never returns) is left to end on its own.
 class TTrabajo {
 public:
-    // Starts `trabajo`; once it has ended, `alTerminar` is called on the
-    // thread of `receptor`, unless the receptor has gone or the work was
-    // left by then.
-    TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor,
-             std::function<void()> alTerminar);
+    // Starts `trabajo`; once it has ended, the invokable method `metodo`
+    // of `receptor` is called on the receptor's thread, unless the work was
+    // given up by then. The call carries nothing: what the work left is
+    // read through this object, under its lock.
+    TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor, const char* metodo);
     // Waits for work that has not been given up; its end is no longer told.
     ~TTrabajo();
     TTrabajo(const TTrabajo&) = delete;
@@ -81,7 +81,7 @@ private:
         // Cleared, under the lock, once nobody listens: the receptor
         // goes before the work is given up or waited for.
         QObject* receptor = nullptr;
-        std::function<void()> alTerminar;
+        const char* metodo = nullptr;
     };
 
     std::shared_ptr<TEstado> estado_;

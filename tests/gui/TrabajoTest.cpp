@@ -45,8 +45,8 @@ protected:
     // Work that lasts until the test lets it go.
     // Work given up is left to end on its own, here when let go too.
     std::function<void(TProgreso&)> hastaSoltar() {
-        return [this](TProgreso& /*progreso*/) {
-            while (!soltar) {
+        return [suelta = suelta_](TProgreso& /*progreso*/) {
+            while (!*suelta) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
@@ -62,7 +62,15 @@ protected:
         Memo1().setFocus();
     }
 
-    std::atomic<bool> soltar{false};
+    // Lets the work go; the work holds it, as it may outlive the test.
+    struct TSoltar {
+        std::shared_ptr<std::atomic<bool>> valor = std::make_shared<std::atomic<bool>>(false);
+        TSoltar& operator=(bool b) {
+            *valor = b;
+            return *this;
+        }
+    } soltar;
+    std::shared_ptr<std::atomic<bool>>& suelta_ = soltar.valor;
 };
 
 TEST_F(Trabajo, TheEndComesOnceAfterTheCommandHasReturned) {
