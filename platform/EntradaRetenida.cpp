@@ -4,11 +4,13 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <private/qhighdpiscaling_p.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 // Qt's own road for a key that may be a shortcut, which its test library
 // takes too: the focused control may claim the key, else the shortcut
@@ -45,7 +47,8 @@ bool esArrastre(QEvent::Type tipo) {
     return tipo == QEvent::DragEnter || tipo == QEvent::DragMove || tipo == QEvent::Drop;
 }
 
-// The top-level widget or window that `objeto` belongs to.
+// Whether `objeto` is the top-level widget `ventana`, a control in it or
+// its window.
 bool dentroDe(QObject* objeto, QWidget* ventana) {
     if (ventana == nullptr) {
         return false;
@@ -55,16 +58,6 @@ bool dentroDe(QObject* objeto, QWidget* ventana) {
     }
     return objeto->isWindowType() && objeto == ventana->windowHandle();
 }
-
-// Delivers a window-system event now, as the window system's own queue
-// would have.
-class TEntregaInmediata {
-public:
-    TEntregaInmediata() { QWindowSystemInterface::setSynchronousWindowSystemEvents(true); }
-    ~TEntregaInmediata() { QWindowSystemInterface::setSynchronousWindowSystemEvents(false); }
-    TEntregaInmediata(const TEntregaInmediata&) = delete;
-    TEntregaInmediata& operator=(const TEntregaInmediata&) = delete;
-};
 
 } // namespace
 
@@ -189,7 +182,10 @@ void TEntradaRetenida::dar(TRetenido& retenido) {
 }
 
 void TEntradaRetenida::darDelSistema(QWindow* ventana, const QEvent& evento) {
-    const TEntregaInmediata inmediata;
+    // Delivered now, as the window system's own queue would have, and
+    // then as the application had it, as Qt does for its own shortcuts.
+    const QScopedValueRollback<bool> inmediata(
+        QWindowSystemInterfacePrivate::synchronousWindowSystemEvents, true);
     switch (evento.type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -54,8 +54,7 @@ TOcupacion::TOcupacion(QWidget& ventana, TPanel& barra)
 
 TOcupacion::~TOcupacion() {
     if (trabajo_ && tarea_.cancelable == TCancelable::Si) {
-        trabajo_->progreso().cancelar();
-        trabajo_->dejar();
+        dejarElTrabajo();
     }
     // Anything else is waited for by the work's own end.
     trabajo_.reset();
@@ -90,9 +89,7 @@ void TOcupacion::lanzar(TTarea tarea, std::function<void(TProgreso&)> trabajo,
     cancelando_ = false;
     reloj_.start();
     sondeo_.start();
-    ++vez_;
     trabajo_ = std::make_unique<TTrabajo>(std::move(trabajo), *this, "alTerminarElTrabajo");
-    emit cambio(true);
 }
 
 void TOcupacion::alTerminarElTrabajo() {
@@ -101,6 +98,15 @@ void TOcupacion::alTerminarElTrabajo() {
     if (!trabajo_ || cancelando_ || !trabajo_->terminado()) {
         return;
     }
+    acabar();
+}
+
+void TOcupacion::dejarElTrabajo() {
+    trabajo_->progreso().cancelar();
+    trabajo_->dejar();
+}
+
+void TOcupacion::acabar() {
     trabajo_->esperar();
     terminar(false, trabajo_->fallo());
 }
@@ -110,16 +116,14 @@ void TOcupacion::cancelar() {
         return;
     }
     cancelando_ = true;
-    trabajo_->progreso().cancelar();
     // The work may be stuck in a read that never returns: its end is not
-    // waited for. If it has ended already, whichever end comes first
-    // finishes the command, and the other finds nothing to finish.
-    trabajo_->dejar();
-    const unsigned vez = vez_;
+    // waited for. If it has ended already, the call that says so finds
+    // the cancel under way.
+    dejarElTrabajo();
     QMetaObject::invokeMethod(
         this,
-        [this, vez] {
-            if (vez == vez_ && trabajo_) {
+        [this] {
+            if (trabajo_ && cancelando_) {
                 terminar(true, nullptr);
             }
         },
@@ -136,13 +140,11 @@ void TOcupacion::terminarYa() {
         return;
     }
     if (tarea_.cancelable == TCancelable::Si) {
-        trabajo_->progreso().cancelar();
-        trabajo_->dejar();
+        dejarElTrabajo();
         terminar(true, nullptr);
         return;
     }
-    trabajo_->esperar();
-    terminar(false, trabajo_->fallo());
+    acabar();
 }
 
 QWidget* TOcupacion::ventanaDeProgreso() const {
@@ -197,7 +199,7 @@ void TOcupacion::soltarQuietos() {
 }
 
 void TOcupacion::terminar(bool cancelado, std::exception_ptr fallo) {
-    ++vez_;
+    cancelando_ = false;
     sondeo_.stop();
     if (progreso_) {
         // Whoever clicked the progress window finds the main one active
@@ -221,7 +223,6 @@ void TOcupacion::terminar(bool cancelado, std::exception_ptr fallo) {
     auto continuacion = std::move(continuacion_);
     continuacion_ = nullptr;
     entrada_.dejarPasar();
-    emit cambio(false);
 
     protegido([&] { continuacion(TFinDeTrabajo(cancelado, std::move(fallo))); })();
 

@@ -134,15 +134,14 @@ public:
     // How much input waits for the window to be free (for tests).
     std::size_t entradaRetenida() const noexcept { return entrada_.retenidos(); }
 
-signals:
-    // The window became busy or free.
-    void cambio(bool ocupada);
-
 private:
     // Told by the work's thread that the work has ended.
     Q_INVOKABLE void alTerminarElTrabajo();
     void sondear();
     void mostrarProgreso();
+    // The work as given up, or as it ended (waited for if need be).
+    void dejarElTrabajo();
+    void acabar();
     void terminar(bool cancelado, std::exception_ptr fallo);
     void soltarQuietos();
 
@@ -154,9 +153,8 @@ private:
     std::function<void(const TFinDeTrabajo&)> continuacion_;
     // Each control held, with whether it took edits before.
     std::vector<std::pair<QPointer<QWidget>, bool>> quietos_;
-    // Counts the works, so that the end of one that was given up is not
-    // taken for the end of the next.
-    unsigned vez_ = 0;
+    // The work was given up and its end is on its way: whatever else
+    // comes for it finds nothing to finish.
     bool cancelando_ = false;
     bool cerrar_ = false;
     QTimer sondeo_;

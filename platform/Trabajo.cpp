@@ -39,12 +39,14 @@ TTrabajo::TTrabajo(std::function<void(TProgreso&)> trabajo, QObject& receptor, c
 
 TTrabajo::~TTrabajo() {
     if (hilo_.joinable()) {
-        {
-            const std::lock_guard<std::mutex> bloqueo(estado_->cerrojo);
-            estado_->receptor = nullptr;
-        }
+        callar();
         hilo_.join();
     }
+}
+
+void TTrabajo::callar() {
+    const std::lock_guard<std::mutex> bloqueo(estado_->cerrojo);
+    estado_->receptor = nullptr;
 }
 
 bool TTrabajo::terminado() const {
@@ -64,10 +66,7 @@ void TTrabajo::esperar() {
 }
 
 void TTrabajo::dejar() {
-    {
-        const std::lock_guard<std::mutex> bloqueo(estado_->cerrojo);
-        estado_->receptor = nullptr;
-    }
+    callar();
     // It holds all it uses, and ends when it ends.
     if (hilo_.joinable()) {
         hilo_.detach();

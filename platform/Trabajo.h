@@ -72,6 +72,9 @@ public:
     void dejar();
 
 private:
+    // From now on its end is not told.
+    void callar();
+
     struct TEstado {
         std::function<void(TProgreso&)> trabajo;
         TProgreso progreso;

@@ -26,8 +26,8 @@ std::string rutaDe(int descriptor) {
 extern "C" ssize_t read(int descriptor, void* destino, size_t cuanto) {
     static const auto siguiente =
         reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
-    const std::string ruta = rutaDe(descriptor);
     if (::lseek(descriptor, 0, SEEK_CUR) > 0) {
+        const std::string ruta = rutaDe(descriptor);
         if (std::string_view(ruta).ends_with("-parada.txt")) {
             for (;;) {
                 ::pause();

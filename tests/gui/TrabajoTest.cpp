@@ -45,14 +45,14 @@ protected:
     // Work that lasts until the test lets it go.
     // Work given up is left to end on its own, here when let go too.
     std::function<void(TProgreso&)> hastaSoltar() {
-        return [suelta = suelta_](TProgreso& /*progreso*/) {
+        return [suelta = soltar](TProgreso& /*progreso*/) {
             while (!*suelta) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
     }
     // A failing test lets its work go, or the window would wait for it.
-    ~Trabajo() override { soltar = true; }
+    ~Trabajo() override { *soltar = true; }
 
     // Shows the window, focused, as a user has it.
     void mostrar() {
@@ -63,14 +63,7 @@ protected:
     }
 
     // Lets the work go; the work holds it, as it may outlive the test.
-    struct TSoltar {
-        std::shared_ptr<std::atomic<bool>> valor = std::make_shared<std::atomic<bool>>(false);
-        TSoltar& operator=(bool b) {
-            *valor = b;
-            return *this;
-        }
-    } soltar;
-    std::shared_ptr<std::atomic<bool>>& suelta_ = soltar.valor;
+    std::shared_ptr<std::atomic<bool>> soltar = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST_F(Trabajo, TheEndComesOnceAfterTheCommandHasReturned) {
@@ -117,7 +110,7 @@ TEST_F(Trabajo, ACommandThatComesMeanwhileIsRefusedAloud) {
     EXPECT_THROW(ocupacion().lanzar(
                      TTarea{}, [](TProgreso&) {}, [](const TFinDeTrabajo&) {}),
                  std::runtime_error);
-    soltar = true;
+    *soltar = true;
     esperarLibre();
     ASSERT_EQ(errores().size(), 2U);
     EXPECT_EQ(errores()[0], QString::fromUtf8("Espere a que termine lo que está en curso."));
@@ -142,7 +135,7 @@ TEST_F(Trabajo, LongWorkTellsHowFarItHasGoneThenGivesTheReportBack) {
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     // Work that cannot be given up offers nothing to cancel.
     EXPECT_EQ(ocupacion().ventanaDeProgreso(), nullptr);
-    soltar = true;
+    *soltar = true;
     esperarLibre();
     EXPECT_EQ(barra().caption(), QStringLiteral("el informe"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -178,7 +171,7 @@ TEST_F(Trabajo, HeldControlsTakeNoEditAndTypedTextFollowsTheFilling) {
     ASSERT_TRUE(test::esperarA([this] { return ocupacion().entradaRetenida() == 3; }));
     EXPECT_EQ(Memo1().Text(), "antes");
     EXPECT_TRUE(Edit1().isReadOnly());
-    soltar = true;
+    *soltar = true;
     esperarLibre();
     EXPECT_EQ(Memo1().Text(), "llenoxyz");
     EXPECT_FALSE(Memo1().isReadOnly());
@@ -206,7 +199,7 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
     QTest::keyClick(form1.windowHandle(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(ocupacion().ocupada());
     EXPECT_EQ(Memo1().Text(), "");
-    soltar = true;
+    *soltar = true;
     esperarLibre();
     EXPECT_FALSE(cancelado);
     EXPECT_EQ(Memo1().Text(), "hola \r\nmundo");
@@ -216,7 +209,7 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
     EXPECT_EQ(QApplication::focusWidget(), &Edit2());
 
     for (const bool conEscape : {true, false}) {
-        soltar = false;
+        *soltar = false;
         cancelado = false;
         ocupacion().lanzar(TTarea{QStringLiteral("Abriendo..."), TCancelable::Si, {}},
                            hastaSoltar(),
@@ -233,7 +226,7 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
         esperarLibre();
         EXPECT_TRUE(cancelado) << (conEscape ? "Escape" : "Cancelar");
         EXPECT_EQ(ocupacion().ventanaDeProgreso(), nullptr);
-        soltar = true; // the given-up work ends on its own
+        *soltar = true; // the given-up work ends on its own
     }
 }
 
@@ -242,7 +235,7 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
 TEST_F(Trabajo, ClosingWaitsForWorkThatMustFinishAndGivesUpTheRest) {
     mostrar();
     for (const TCancelable cancelable : {TCancelable::No, TCancelable::Si}) {
-        soltar = false;
+        *soltar = false;
         std::optional<bool> cancelado;
         ocupacion().lanzar(TTarea{QStringLiteral("..."), cancelable, {}}, hastaSoltar(),
                            [&](const TFinDeTrabajo& fin) { cancelado = fin.cancelado(); });
@@ -250,11 +243,11 @@ TEST_F(Trabajo, ClosingWaitsForWorkThatMustFinishAndGivesUpTheRest) {
         if (cancelable == TCancelable::No) {
             EXPECT_TRUE(form1.isVisible());
             EXPECT_FALSE(cancelado);
-            soltar = true;
+            *soltar = true;
         }
         ASSERT_TRUE(test::esperarA([&] { return !form1.isVisible(); }));
         EXPECT_EQ(cancelado, cancelable == TCancelable::Si);
-        soltar = true;
+        *soltar = true;
         mostrar();
     }
 }
