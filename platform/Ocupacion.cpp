@@ -180,7 +180,10 @@ void TOcupacion::mostrarProgreso() {
     progreso_->setObjectName(QStringLiteral("Progreso"));
     progreso_->setWindowTitle(QCoreApplication::applicationName());
     progreso_->setWindowModality(Qt::NonModal);
+    // Never the active window, whatever the window manager would do: a
+    // click still reaches its button, and keys stay with the main window.
     progreso_->setAttribute(Qt::WA_ShowWithoutActivating);
+    progreso_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     progreso_->setAutoReset(false);
     progreso_->setAutoClose(false);
     progreso_->setMinimumDuration(0);

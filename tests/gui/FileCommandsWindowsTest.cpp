@@ -27,7 +27,7 @@ TEST_F(WindowsFiles, NamesInAnyScriptOpenAndSave) {
     EXPECT_TRUE(errores().empty());
 }
 
-TEST_F(WindowsFiles, OpenFailuresShowTheirMessages) {
+TEST_F(WindowsFiles, OpenFailuresShowTheirMessagesAndKeepTheText) {
     QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
     const struct {
         QString nombre;
@@ -43,7 +43,7 @@ TEST_F(WindowsFiles, OpenFailuresShowTheirMessages) {
         abrir(caso.nombre);
         ASSERT_EQ(errores().size(), 1U) << caso.mensaje.toStdString();
         EXPECT_EQ(errores()[0], caso.mensaje);
-        EXPECT_EQ(Memo1().Text(), "");
+        EXPECT_EQ(Memo1().Text(), "fuente");
     }
 }
 

@@ -190,7 +190,11 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
                        [&](const TFinDeTrabajo& fin) { cancelado = fin.cancelado(); });
     ASSERT_TRUE(test::esperarA([this] { return ocupacion().ventanaDeProgreso() != nullptr; }));
     QWidget* progreso = ocupacion().ventanaDeProgreso();
+#ifndef Q_OS_WIN
+    // Qt's offscreen platform on Windows makes every window it shows the
+    // active one; the real-window test sees this one stay inactive.
     EXPECT_FALSE(progreso->isActiveWindow());
+#endif
 
     teclear(form1.windowHandle(), "hola");
     QTest::keyClick(progreso->windowHandle(), Qt::Key_Space);
