@@ -14,7 +14,9 @@ ventana_empezar() {
     export DISPLAY=:$n QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server would otherwise start afresh, with its default
+    # keyboard, each time its last client leaves, as setxkbmap does.
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     ventana_xvfb=$!
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     # A Spanish keyboard, as the program's users have: its dead keys and
