@@ -3,8 +3,6 @@
 // even when a signal ends it.
 #pragma once
 
-#include "Senales.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,10 +26,7 @@ public:
     void Terminar();
 
 private:
-    void soltarSenales();
-
     std::unique_ptr<plataforma::TArchivoDeSalida> archivo_;
-    TManejadores manejadores_; // while a named copy is being written
 };
 
 } // namespace tarvex::cli

@@ -32,7 +32,7 @@ void decirAlTerminal(const char* texto, std::size_t largo) {
 void alTerminar(int senal) {
     ::tcsetattr(terminal.tty, TCSANOW, &terminal.antes);
     decirAlTerminal("\n", 1);
-    terminarComo(senal);
+    core::terminarComo(senal);
 }
 
 // Stop (Ctrl+Z): echo back on and stop right here; once continued, echo off
@@ -49,7 +49,7 @@ void alDetener(int) {
     ::raise(SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &solo, nullptr); // the stop happens here
     ::sigprocmask(SIG_BLOCK, &solo, nullptr);
-    ponerManejador(SIGTSTP, alDetener);
+    core::ponerManejador(SIGTSTP, alDetener);
     ::tcsetattr(terminal.tty, TCSANOW, &terminal.sinEco);
     decirAlTerminal(kPregunta, sizeof kPregunta - 1);
     errno = errorAntes;
@@ -65,7 +65,7 @@ public:
         }
         terminal.sinEco = terminal.antes;
         terminal.sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        for (const int senal : senalesDeFin()) {
+        for (const int senal : core::senalesDeFin()) {
             manejadores_.Poner(senal, alTerminar);
         }
         manejadores_.Poner(SIGTSTP, alDetener);
@@ -84,7 +84,7 @@ public:
     TSinEco& operator=(const TSinEco&) = delete;
 
 private:
-    TManejadores manejadores_;
+    core::TManejadores manejadores_;
     bool activo_ = false;
 };
 

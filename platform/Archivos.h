@@ -11,14 +11,17 @@
 
 namespace tarvex::plataforma {
 
-// A file being written whole. A regular file (or a new one) is replaced only
-// once every byte is written and on disk, keeping its permissions; until
-// then it stays as it was. A FIFO, a device or a socket is not a file to
-// replace: it is written directly, as cp does. A folder cannot be written.
-// Failures throw EStreamError "Cannot create file <ruta>" or "Stream write
-// error". ArchivosPosix.cpp and ArchivosWindows.cpp do this each on its own
-// system: on Windows the replacement keeps the file's attributes, and the
-// half-written copy goes with the program however it ends.
+// A file being written whole. A regular file (or a new one) is written to a
+// copy beside it, which replaces it only once every byte is written, synced
+// to disk and closed without an error, keeping its permissions; until then,
+// and after any failure, the file stays as it was and the copy goes. A
+// signal that ends the program (interrupt, termination, hang-up) takes the
+// copy with it too. A FIFO, a device or a socket is not a file to replace:
+// it is written directly, as cp does. A folder cannot be written. Failures
+// throw EStreamError "Cannot create file <ruta>" or "Stream write error".
+// ArchivosPosix.cpp and ArchivosWindows.cpp do this each on its own system:
+// on Windows the replacement keeps the file's attributes, and the copy goes
+// with the program however it ends.
 class TArchivoDeSalida {
 public:
     // Whether opening a FIFO waits for a reader to come, as a command-line
@@ -34,16 +37,10 @@ public:
     void Escribir(std::string_view bytes);
     void Terminar();
 
-    // The name of the half-written copy while it has one in the folder (the
-    // system may keep it nameless until the end), for removing it when the
-    // program is stopped by a signal; empty otherwise.
-    const std::string& Temporal() const { return temporal_; }
-
 private:
     struct TEstado; // the file being written, as the system keeps it
     std::string nombre_;
     std::unique_ptr<TEstado> estado_;
-    std::string temporal_;
 };
 
 // Writes `bytes` to `ruta` as above, never waiting for a FIFO's reader.

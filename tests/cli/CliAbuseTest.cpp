@@ -191,12 +191,12 @@ TEST(CliOptions, AreParsedTheUsualWay) {
 TEST(CliSignals, StoppedWhileWritingItLeavesNoTemporaryFile) {
     for (const bool sinTmpfile : {false, true}) {
         for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
-            TCarpeta c;
+            TCarpeta c(sinTmpfile ? "tarvex-cli-sin-tmpfile" : "tarvex-cli");
             ASSERT_EQ(::mkfifo((c / "entrada").c_str(), 0600), 0);
             escribir(c / "salida.cod", "anterior");
             std::vector<std::string> extra{kClave, "ASAN_OPTIONS=verify_asan_link_order=0"};
             if (sinTmpfile) {
-                extra.push_back(std::string("LD_PRELOAD=") + TARVEX_SIN_TMPFILE);
+                extra.push_back(std::string("LD_PRELOAD=") + TARVEX_DISCO_EN_FALLA);
             }
             const int errores = ::open((c / "errores").c_str(), O_WRONLY | O_CREAT, 0600);
             const pid_t hijo =

@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 // A scratch folder, removed afterwards.
 struct TCarpeta {
     fs::path ruta;
-    TCarpeta() {
-        std::string plantilla = (fs::temp_directory_path() / "tarvex-cli-XXXXXX").string();
+    // `clase` starts the folder's name, which the disk stand-ins read.
+    explicit TCarpeta(const std::string& clase = "tarvex-cli") {
+        std::string plantilla = (fs::temp_directory_path() / (clase + "-XXXXXX")).string();
         ruta = ::mkdtemp(plantilla.data());
     }
     ~TCarpeta() { fs::remove_all(ruta); }

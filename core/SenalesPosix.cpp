@@ -4,25 +4,25 @@
 #include <cstddef>
 #include <stdexcept>
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
-// The C library turns Ctrl+C and Ctrl+Break into SIGINT and SIGBREAK, on a
-// thread of their own; it has no way to hold a signal back, so `Soltar`
-// simply runs `antes` first.
 struct TManejadores::TAnteriores {
     static constexpr std::size_t kMaximo = 4;
     std::array<int, kMaximo> senales{};
-    std::array<void (*)(int), kMaximo> manejadores{};
+    std::array<struct sigaction, kMaximo> acciones{};
     std::size_t cuantos = 0;
 };
 
 const std::vector<int>& senalesDeFin() {
-    static const std::vector<int> senales{SIGINT, SIGTERM, SIGBREAK};
+    static const std::vector<int> senales{SIGINT, SIGTERM, SIGHUP};
     return senales;
 }
 
 void ponerManejador(int senal, void (*manejador)(int)) {
-    ::signal(senal, manejador);
+    struct sigaction accion {};
+    accion.sa_handler = manejador;
+    sigemptyset(&accion.sa_mask);
+    ::sigaction(senal, &accion, nullptr);
 }
 
 TManejadores::TManejadores() : anteriores_(std::make_unique<TAnteriores>()) {}
@@ -36,14 +36,15 @@ void TManejadores::Poner(int senal, void (*manejador)(int)) {
     if (a.cuantos == TAnteriores::kMaximo) {
         throw std::logic_error("TManejadores holds four signals at most");
     }
-    void (*anterior)(int) = ::signal(senal, manejador);
-    if (anterior == SIG_IGN) {
-        ::signal(senal, SIG_IGN);
+    struct sigaction anterior {};
+    ::sigaction(senal, nullptr, &anterior);
+    if (anterior.sa_handler == SIG_IGN) {
         return;
     }
     a.senales[a.cuantos] = senal;
-    a.manejadores[a.cuantos] = anterior;
+    a.acciones[a.cuantos] = anterior;
     ++a.cuantos;
+    ponerManejador(senal, manejador);
 }
 
 void TManejadores::Soltar(void (*antes)()) {
@@ -51,11 +52,19 @@ void TManejadores::Soltar(void (*antes)()) {
     if (a.cuantos == 0) {
         return;
     }
+    sigset_t todas{};
+    sigset_t mascara{};
+    sigemptyset(&todas);
+    for (std::size_t i = 0; i < a.cuantos; ++i) {
+        sigaddset(&todas, a.senales[i]);
+    }
+    ::sigprocmask(SIG_BLOCK, &todas, &mascara);
     antes();
     for (std::size_t i = 0; i < a.cuantos; ++i) {
-        ::signal(a.senales[i], a.manejadores[i]);
+        ::sigaction(a.senales[i], &a.acciones[i], nullptr);
     }
     a.cuantos = 0;
+    ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
 }
 
-} // namespace tarvex::cli
+} // namespace tarvex::core

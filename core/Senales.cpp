@@ -1,10 +1,10 @@
 #include "Senales.h"
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
 void terminarComo(int senal) {
     ::signal(senal, SIG_DFL);
     ::raise(senal);
 }
 
-} // namespace tarvex::cli
+} // namespace tarvex::core

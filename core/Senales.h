@@ -1,4 +1,4 @@
-// Signal handlers that the command-line tool puts in while it holds
+// Signal handlers that a program puts in while it holds
 // something to give back (the terminal's echo, a half-written file), and
 // takes out again afterwards. SenalesPosix.cpp and SenalesWindows.cpp give
 // them for each system.
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
 // The signals that end the program when someone asks it to stop: interrupt
 // and termination everywhere, hang-up on POSIX, Ctrl+Break on Windows.
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<TAnteriores> anteriores_;
 };
 
-} // namespace tarvex::cli
+} // namespace tarvex::core
