@@ -410,7 +410,7 @@ void TForm1::Codificar1Click() {
 // status bar says where. An open that fails or is given up leaves the
 // window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
-    const QString archivo = QFileInfo(nombre).fileName();
+    const QString archivo = plataforma::rutaLegible(QFileInfo(nombre).fileName());
     plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::Si,
                              {ui->Memo1, ui->Memo2, ui->Edit1}};
@@ -459,7 +459,14 @@ void TForm1::dropEvent(QDropEvent* evento) {
 
 QString TForm1::archivoSoltado(const QMimeData* datos) {
     const QList<QUrl> urls = datos != nullptr ? datos->urls() : QList<QUrl>();
-    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return QString();
+    }
+    // The name's own bytes, as the URL carries them percent-encoded: Qt's
+    // decoding would lose those that are not UTF-8.
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1());
+    return plataforma::rutaDeQt(bytes.toStdString());
 }
 
 void TForm1::GuardarArchivo1Click() {
@@ -479,13 +486,15 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
-    if (QFileInfo::exists(nombre) &&
+    if (plataforma::existeRuta(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),
-            QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?").arg(nombre))) {
+            QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?")
+                .arg(plataforma::rutaLegible(nombre)))) {
         return;
     }
-    plataforma::TTarea tarea{QStringLiteral("Guardando ") + QFileInfo(nombre).fileName() +
+    plataforma::TTarea tarea{QStringLiteral("Guardando ") +
+                                 plataforma::rutaLegible(QFileInfo(nombre).fileName()) +
                                  QStringLiteral("..."),
                              plataforma::TCancelable::No,
                              {&memo}};

@@ -1,6 +1,7 @@
 // File names and console text between Qt's strings and the spelling the
-// system takes (see core/Sistema.h): the bytes of the locale on POSIX,
-// UTF-8 on Windows. RutasPosix.cpp and RutasWindows.cpp give them for each.
+// system takes (see core/Sistema.h): the name's own bytes on POSIX, which
+// go through a QString and back unchanged, UTF-8 on Windows. RutasPosix.cpp and RutasWindows.cpp
+// give them for each.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,11 @@ namespace tarvex::plataforma {
 
 std::string rutaDelSistema(const QString& ruta);
 QString rutaDeQt(const std::string& ruta);
+// A name as a person can read it, whatever bytes it was made of: on POSIX
+// a byte that is not UTF-8 shows as U+FFFD.
+QString rutaLegible(const QString& ruta);
+// Whether something has the name.
+bool existeRuta(const QString& ruta);
 // Text for the terminal or console, as core::sistema::prepararConsola left it.
 std::string textoParaConsola(const QString& texto);
 

@@ -1,15 +1,71 @@
 #include "Rutas.h"
 
-#include <QFile>
+#include "Utf8.h"
+
+#include <sys/stat.h>
 
 namespace tarvex::plataforma {
 
+// A name's bytes are its identity on POSIX, in whatever encoding it was
+// made: those that are not UTF-8 ride in the QString as the lone surrogates
+// U+DC80 to U+DCFF, one per byte, as Python's "surrogateescape" does, and
+// come back as the same bytes.
+namespace {
+constexpr char16_t kEscape = 0xDC00;
+}
+
 std::string rutaDelSistema(const QString& ruta) {
-    return QFile::encodeName(ruta).toStdString();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(ruta.size()));
+    for (qsizetype i = 0; i < ruta.size(); ++i) {
+        const char16_t u = ruta[i].unicode();
+        if (u >= kEscape + 0x80 && u <= kEscape + 0xFF) {
+            bytes.push_back(static_cast<char>(u - kEscape));
+            continue;
+        }
+        char32_t punto = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < ruta.size() && ruta[i + 1].isLowSurrogate()) {
+            punto = QChar::surrogateToUcs4(u, ruta[++i].unicode());
+        } else if (QChar::isSurrogate(u)) {
+            punto = 0xFFFD;
+        }
+        core::ponerUtf8(bytes, punto);
+    }
+    return bytes;
 }
 
 QString rutaDeQt(const std::string& ruta) {
-    return QFile::decodeName(QByteArray::fromStdString(ruta));
+    QString nombre;
+    nombre.reserve(static_cast<qsizetype>(ruta.size()));
+    for (std::size_t i = 0; i < ruta.size();) {
+        const std::size_t largo = core::largoUtf8(std::string_view(ruta).substr(i));
+        if (largo == 0) {
+            nombre.append(
+                QChar(static_cast<char16_t>(kEscape + static_cast<unsigned char>(ruta[i]))));
+            ++i;
+            continue;
+        }
+        std::size_t leidos = 0;
+        const char32_t punto = core::caracterUtf8(std::string_view(ruta).substr(i), leidos);
+        nombre.append(QString::fromUcs4(&punto, 1));
+        i += largo;
+    }
+    return nombre;
+}
+
+QString rutaLegible(const QString& ruta) {
+    QString legible = ruta;
+    for (QChar& c : legible) {
+        if (c.unicode() >= kEscape + 0x80 && c.unicode() <= kEscape + 0xFF) {
+            c = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return legible;
+}
+
+bool existeRuta(const QString& ruta) {
+    struct stat datos {};
+    return ::stat(rutaDelSistema(ruta).c_str(), &datos) == 0;
 }
 
 std::string textoParaConsola(const QString& texto) {

@@ -1,5 +1,7 @@
 #include "Rutas.h"
 
+#include <QFileInfo>
+
 namespace tarvex::plataforma {
 
 std::string rutaDelSistema(const QString& ruta) {
@@ -8,6 +10,14 @@ std::string rutaDelSistema(const QString& ruta) {
 
 QString rutaDeQt(const std::string& ruta) {
     return QString::fromStdString(ruta);
+}
+
+QString rutaLegible(const QString& ruta) {
+    return ruta;
+}
+
+bool existeRuta(const QString& ruta) {
+    return QFileInfo::exists(ruta);
 }
 
 // The console shows UTF-8 once the program has prepared it.

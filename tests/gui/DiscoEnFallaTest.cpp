@@ -29,7 +29,8 @@ protected:
         const QString carpetaDeFallo = ruta(clase);
         QDir().mkpath(carpetaDeFallo);
         escribir(ruta(QStringLiteral("anterior")), "anterior");
-        QFile::rename(ruta(QStringLiteral("anterior")), carpetaDeFallo + QStringLiteral("/carta.cod"));
+        QFile::rename(ruta(QStringLiteral("anterior")),
+                      carpetaDeFallo + QStringLiteral("/carta.cod"));
         return carpetaDeFallo;
     }
     static QStringList nombres(const QString& carpetaDeFallo) {

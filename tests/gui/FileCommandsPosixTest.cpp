@@ -1,9 +1,14 @@
 // The file commands on what only POSIX systems have: FIFOs, devices under
 // /dev, a file-size limit that makes a write fail as a full disk would.
+#include "Argumentos.h"
+#include "Rutas.h"
 #include "VentanaPrincipal.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +86,57 @@ TEST_F(PosixFiles, AFailedSaveLeavesTheOldFileAndNoPartialOne) {
     EXPECT_EQ(errores()[1], "Stream write error.");
     EXPECT_EQ(leer(ruta("n.cod")), "viejo");
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"n.cod"});
+}
+
+// A name is its bytes, whatever encoding made them: one copied from an old
+// system in Latin-1, one that ends in a byte no encoding uses. Named on the
+// command line or dropped on the window, it opens; saved, its ".cod" is
+// written under the same bytes; a message shows it readably.
+TEST_F(PosixFiles, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
+    const std::string carpetaEnBytes = plataforma::rutaDelSistema(carpeta.path());
+    for (const std::string nombre : {"caf\xE9.txt", "fin\xFF"}) {
+        SCOPED_TRACE(nombre);
+        const std::string enBytes = carpetaEnBytes + "/" + nombre;
+        std::ofstream(enBytes, std::ios::binary) << "contenido";
+
+        std::string argumento = enBytes;
+        char* argv[] = {const_cast<char*>("tarvex"), argumento.data(), nullptr};
+        TArgumentos argumentos;
+        ASSERT_FALSE(leerArgumentos(2, argv, argumentos).has_value());
+        ASSERT_EQ(argumentos.archivos.size(), 1);
+        Memo1().SetText("");
+        abrir(argumentos.archivos[0]);
+        EXPECT_EQ(Memo1().Text(), "contenido");
+        EXPECT_TRUE(errores().empty());
+
+        // Dropped, as a file manager names it: its bytes percent-encoded.
+        Memo1().SetText("");
+        QMimeData datos;
+        datos.setData(QStringLiteral("text/uri-list"),
+                      "file://" + QByteArray::fromStdString(enBytes).toPercentEncoding("/") +
+                          "\r\n");
+        QDragEnterEvent entrar(QPoint(1, 1), Qt::CopyAction, &datos, Qt::LeftButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(&form1, &entrar);
+        ASSERT_TRUE(entrar.isAccepted());
+        QDropEvent caer(QPointF(1, 1), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form1, &caer);
+        esperarLibre();
+        EXPECT_EQ(Memo1().Text(), "contenido");
+        EXPECT_TRUE(errores().empty());
+
+        // Saved under it twice: the second time the question names it.
+        Memo2().SetText("traducida");
+        guardarTraduccion(argumentos.archivos[0]);
+        dialogos.respuestas = {true};
+        guardarTraduccion(argumentos.archivos[0]);
+        std::ifstream guardado(enBytes + ".cod", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(guardado), {}), "traducida");
+        ASSERT_EQ(dialogos.preguntas.size(), 1U);
+        EXPECT_TRUE(dialogos.preguntas[0].texto.contains(QChar(QChar::ReplacementCharacter)));
+        dialogos.preguntas.clear();
+        EXPECT_TRUE(errores().empty());
+    }
 }
 
 // A FIFO or a device named in the save dialog is written, not replaced by a
