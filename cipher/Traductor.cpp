@@ -128,6 +128,13 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
     saltosCrLf_ = true;
 }
 
+void TTraductor::Olvidar() noexcept {
+    borrarMemoria(clave_);
+    clave_.clear();
+    tabla_.reset();
+    tablaVigente_ = false;
+}
+
 std::size_t TTraductor::PosicionClave() const noexcept {
     return clave_.empty() ? 1 : fase_ % clave_.size() + 1;
 }

@@ -109,6 +109,9 @@ public:
     // Begins a run. The key must not be empty; its characters are only
     // checked when a character of code 33 or more uses them. Never fails.
     void Iniciar(std::string clave, TModo modoInicial);
+    // Lets go of the key: it and all that was made from it are wiped. The
+    // report stays; translating again takes an Iniciar first.
+    void Olvidar() noexcept;
 
     // Translates one byte under the current state and advances it. Throws
     // EClaveNoNumerica, leaving the state as it was, when the key character

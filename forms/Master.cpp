@@ -13,6 +13,7 @@
 #include "Ocupacion.h"
 #include "Panel.h"
 #include "Rutas.h"
+#include "Secreto.h"
 #include "TextoPlano.h"
 #include "ui_Master.h"
 
@@ -211,6 +212,13 @@ void TForm1::conectarComandos() {
     connect(ui->SpeedButton1, &QToolButton::clicked, this, orden([this] { SpeedButton1Click(); }));
     connect(ui->Edit2, &plataforma::TEdit::KeyDown, this,
             orden([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    // An emptied key field takes the key out of the engine too (a run under
+    // way, which needs it, keeps the field as it is).
+    connect(ui->Edit2, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        if (texto.isEmpty() && !Ocupacion->ocupada()) {
+            Traductor.Olvidar();
+        }
+    });
     for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
         connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
         connect(memo, &plataforma::TMemo::edicionRechazada, ui->Panel2,
@@ -310,11 +318,13 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     if (!Timer1->isActive()) {
         Timer1->start();
     }
-    const std::string clave = ui->Edit2->Text();
+    std::string clave = ui->Edit2->Text();
     if (clave.empty()) {
         return;
     }
-    Traductor.Iniciar(clave, ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
+    Traductor.Iniciar(std::move(clave),
+                      ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
+    borrarMemoria(clave); // a short key stays in its own bytes when moved
     if (key == plataforma::VK_RETURN) {
         // A run that fails leaves no word of an earlier one.
         ui->Panel2->setCaption(QString());
@@ -358,6 +368,9 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
 }
 
 void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin) {
+    // The run is over, however it ended: nothing of the key stays behind
+    // but the key field.
+    Traductor.Olvidar();
     const TInforme& informe = Traductor.Informe();
     try {
         fin.comprobar();

@@ -2,9 +2,15 @@
 
 #include "Ansi.h"
 #include "Documento.h"
+#include "Secreto.h"
 #include "Utf8.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
 
 #include <algorithm>
@@ -43,7 +49,14 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+TEdit::~TEdit() {
+    borrarMemoria(secreto_);
+}
+
 std::string TEdit::Text() const {
+    if (esSecreto()) {
+        return secreto_;
+    }
     return (codigo_ == TCodificacion::Utf8 ? text().toStdString() : qstringAAnsi(text())) + oculto_;
 }
 
@@ -53,6 +66,10 @@ std::string TEdit::Text() const {
 // counts it. Text that fits already, as after this, stays as it is, so
 // that asking again counts nothing twice.
 void TEdit::acomodar(QString& texto, int& posicion) {
+    if (esSecreto()) {
+        seguirSecreto(texto, posicion);
+        return;
+    }
     if (codigo_ == TCodificacion::Utf8 || cabeEnAnsi(texto)) {
         return;
     }
@@ -78,6 +95,14 @@ void TEdit::acomodar(QString& texto, int& posicion) {
 }
 
 void TEdit::SetText(std::string_view texto, TCodificacion codigo) {
+    if (esSecreto()) {
+        oculto_.clear();
+        ponerCambiados(0);
+        codigo_ = TCodificacion::Ansi;
+        reemplazarSecreto(0, secreto_.size(), texto);
+        setText(QString(static_cast<qsizetype>(secreto_.size()), passwordChar_[0]));
+        return;
+    }
     codigo_ = codigo == TCodificacion::Utf8 && core::esUtf8(texto) ? codigo : TCodificacion::Ansi;
     std::size_t visible = std::min(texto.size(), kVisible);
     if (codigo_ == TCodificacion::Utf8) {
@@ -100,6 +125,7 @@ void TEdit::ponerCambiados(int cambiados) {
 }
 
 void TEdit::clear() {
+    reemplazarSecreto(0, secreto_.size(), {});
     oculto_.clear();
     ponerCambiados(0);
     codigo_ = TCodificacion::Ansi;
@@ -107,12 +133,16 @@ void TEdit::clear() {
 }
 
 void TEdit::setPasswordChar(const QString& c) {
+    std::string antes = Text();
+    clear();
     passwordChar_ = c.left(1);
     setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
     setStyleSheet(
         passwordChar_.isEmpty()
             ? QString()
             : QStringLiteral("lineedit-password-character: %1").arg(passwordChar_[0].unicode()));
+    SetText(antes);
+    borrarMemoria(antes);
 }
 
 int TEdit::codigoVirtual(int teclaQt) {
@@ -132,7 +162,150 @@ void TEdit::keyPressEvent(QKeyEvent* evento) {
     shift.setFlag(TShift::ssAlt, evento->modifiers().testFlag(Qt::AltModifier));
     shift.setFlag(TShift::ssCtrl, evento->modifiers().testFlag(Qt::ControlModifier));
     emit KeyDown(codigoVirtual(evento->key()), shift);
+    if (esSecreto() && !isReadOnly()) {
+        if (evento->matches(QKeySequence::Paste)) {
+            pegarSecreto(false);
+            evento->accept();
+            return;
+        }
+        // Text typed, as the line edit would take it: printable, and not a
+        // shortcut (AltGr may come as Ctrl+Alt).
+        const QString texto = evento->text();
+        const Qt::KeyboardModifiers m = evento->modifiers();
+        const bool atajo = m.testFlag(Qt::MetaModifier) ||
+                           (m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::AltModifier));
+        if (!texto.isEmpty() && texto.front().isPrint() && !atajo) {
+            ponerEnSecreto(texto);
+            evento->accept();
+            return;
+        }
+    }
     QLineEdit::keyPressEvent(evento);
+}
+
+// The other ways text comes in, taken by a secret's field before the line
+// edit sees it: the middle button's paste, the menu's "Paste", a drop and
+// an input method's text.
+void TEdit::mouseReleaseEvent(QMouseEvent* evento) {
+    if (esSecreto() && !isReadOnly() && evento->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pegarSecreto(true);
+        evento->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(evento);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* evento) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (esSecreto()) {
+        for (QAction* accion : menu->actions()) {
+            if (accion->objectName() == QLatin1String("edit-paste")) {
+                disconnect(accion, &QAction::triggered, nullptr, nullptr);
+                connect(accion, &QAction::triggered, this, [this] { pegarSecreto(false); });
+            }
+        }
+    }
+    menu->popup(evento->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* evento) {
+    if (!esSecreto() || isReadOnly() || !evento->mimeData()->hasText()) {
+        QLineEdit::dropEvent(evento);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(evento->position().toPoint()));
+    ponerEnSecreto(evento->mimeData()->text());
+    evento->acceptProposedAction();
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* evento) {
+    if (!esSecreto() || evento->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(evento);
+        return;
+    }
+    ponerEnSecreto(evento->commitString());
+    QInputMethodEvent sinTexto;
+    QLineEdit::inputMethodEvent(&sinTexto);
+}
+
+void TEdit::pegarSecreto(bool seleccion) {
+    const QString texto = QGuiApplication::clipboard()->text(seleccion ? QClipboard::Selection
+                                                                       : QClipboard::Clipboard);
+    if (!texto.isEmpty() || hasSelectedText()) {
+        ponerEnSecreto(texto);
+    }
+}
+
+// The text's first line, in the code page, in the secret; the line edit
+// takes as many password characters.
+void TEdit::ponerEnSecreto(const QString& texto) {
+    const auto salto =
+        std::find_if(texto.begin(), texto.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    int cambiados = 0;
+    std::string bytes = qstringAAnsi(QStringView(texto.begin(), salto), &cambiados);
+    const int desde = hasSelectedText() ? selectionStart() : cursorPosition();
+    reemplazarSecreto(static_cast<std::size_t>(desde),
+                      static_cast<std::size_t>(hasSelectedText() ? selectionLength() : 0), bytes);
+    insert(QString(static_cast<qsizetype>(bytes.size()), passwordChar_[0]));
+    borrarMemoria(bytes);
+    if (cambiados > 0) {
+        cambiados_ += cambiados;
+        emit cambiadosCambiaron();
+    }
+}
+
+// Every change of the secret goes through here: a new block, the old one
+// wiped before it is freed.
+void TEdit::reemplazarSecreto(std::size_t desde, std::size_t quitar, std::string_view poner) {
+    desde = std::min(desde, secreto_.size());
+    quitar = std::min(quitar, secreto_.size() - desde);
+    std::string nuevo;
+    nuevo.reserve(secreto_.size() - quitar + poner.size());
+    nuevo.append(secreto_, 0, desde).append(poner).append(secreto_, desde + quitar);
+    borrarMemoria(secreto_);
+    secreto_ = std::move(nuevo);
+    borrarMemoria(nuevo); // a short one stays in its own bytes when moved
+}
+
+// What the line edit changed by itself (a deletion, an undo) or took by a
+// way not caught above (an edit made through the accessibility interface)
+// is followed here: password characters stand for the secret's own, and
+// anything else came in just now and goes into the secret instead.
+void TEdit::seguirSecreto(QString& texto, int posicion) {
+    const QChar mascara = passwordChar_[0];
+    const auto largo = static_cast<std::size_t>(texto.size());
+    const auto hasta = static_cast<std::size_t>(std::max(posicion, 0));
+    qsizetype primero = -1;
+    qsizetype ultimo = -1;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != mascara) {
+            primero = primero < 0 ? i : primero;
+            ultimo = i;
+        }
+    }
+    if (primero < 0) {
+        if (largo < secreto_.size()) {
+            reemplazarSecreto(hasta, secreto_.size() - largo, {});
+        } else if (largo > secreto_.size()) {
+            const std::size_t mas = largo - secreto_.size();
+            reemplazarSecreto(hasta - std::min(hasta, mas), 0,
+                              std::string(mas, static_cast<char>(mascara.toLatin1())));
+        }
+        return;
+    }
+    const QString nuevos = texto.mid(primero, ultimo - primero + 1);
+    int cambiados = 0;
+    std::string bytes = qstringAAnsi(nuevos, &cambiados);
+    const std::size_t quedan = largo - static_cast<std::size_t>(nuevos.size());
+    reemplazarSecreto(static_cast<std::size_t>(primero),
+                      secreto_.size() - std::min(secreto_.size(), quedan), bytes);
+    texto.replace(primero, nuevos.size(), QString(static_cast<qsizetype>(bytes.size()), mascara));
+    borrarMemoria(bytes);
+    cambiados_ += cambiados;
 }
 
 } // namespace tarvex::plataforma

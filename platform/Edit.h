@@ -1,6 +1,13 @@
 // A single-line field that holds code-page bytes, of any length, and
 // reports every key pressed down in it before the field acts on the key.
 //
+// A field with a password character holds a secret (the key): what is
+// typed, pasted or dropped into it is kept by the field itself, wiped when
+// it changes and when the field is emptied, and the line edit beneath holds
+// only password characters, so that nothing of the secret reaches Qt's
+// buffers, its undo history or the accessibility events that screen
+// readers, and any program on their bus, receive.
+//
 // Laying out a line of many megabytes would stall the window for seconds,
 // so only its first 16 Ki characters are put on show; the rest is kept as
 // it is and follows whatever the user makes of the part on show (until the
@@ -29,6 +36,7 @@ class TEdit : public QLineEdit {
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    ~TEdit() override;
 
     std::string Text() const;
     // Shows `texto` as the memo it comes from shows it; what the user then
@@ -57,21 +65,35 @@ public:
     // code for letters and digits, 0 for the rest.
     static int codigoVirtual(int teclaQt);
 
+    // Whether the field holds a secret, as above.
+    bool esSecreto() const { return !passwordChar_.isEmpty(); }
+
 signals:
     void KeyDown(int key, tarvex::plataforma::TShiftState shift);
     void cambiadosCambiaron();
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
+    void inputMethodEvent(QInputMethodEvent* evento) override;
 
 private:
     void ponerCambiados(int cambiados);
+    // A secret's edits: `texto` in where the selection or the caret is, or
+    // the span [desde, desde + quitar) replaced.
+    void ponerEnSecreto(const QString& texto);
+    void reemplazarSecreto(std::size_t desde, std::size_t quitar, std::string_view poner);
+    void seguirSecreto(QString& texto, int posicion);
+    void pegarSecreto(bool seleccion);
 
     QString passwordChar_;
     TCodificacion codigo_ = TCodificacion::Ansi;
     std::string oculto_; // what follows the part on show
     int cambiados_ = 0;
     QString previo_; // the text before the edit being validated
+    std::string secreto_;
 };
 
 } // namespace tarvex::plataforma

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A screen reader's road through the real window, over AT-SPI as Orca
 # reads it: every control it must name has its name, the panes' texts read
-# as they show, and after a run the status bar says its message.
+# as they show, the key field tells of each character typed and nothing of
+# the key, and after a run the status bar says its message.
 #   LectorDePantalla.py FILE   (run by RealWindowReaderCheck.sh, where FILE
 #   is a Windows-1252 text with CR LF breaks in the folder the program and
 #   its open dialog start in)
@@ -10,12 +11,21 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+
+def atender():
+    """Hands the events that came over the bus to their listeners."""
+    contexto = GLib.MainContext.default()
+    while contexto.pending():
+        contexto.iteration(False)
 
 
 def esperar(hallar, que, segundos=60):
     """What `hallar` finds, once it finds it; fails after `segundos`."""
     fin = time.monotonic() + segundos
     while time.monotonic() < fin:
+        atender()
         hallado = hallar()
         if hallado:
             return hallado
@@ -86,10 +96,31 @@ teclas("Return")
 fuente = uno(principal, "text", "Texto de origen")
 esperar(lambda: texto(fuente) == origen, "the letter in the source pane")
 
-# The key bar by its shortcut, a key, Enter: the translation pane fills
-# and the status bar says whether the text comes back.
+# The key bar by its shortcut, a key with a slip mended: the key field
+# tells a listener of every character typed and removed, with a star for
+# each, and never the character itself.
+oido = []
+
+
+def al_cambiar(evento):
+    if evento.source is not None and evento.source.getRoleName() == "password text":
+        oido.append((evento.type, str(evento.any_data)))
+
+
+pyatspi.Registry.registerEventListener(al_cambiar, "object:text-changed")
 teclas("ctrl+l")
-subprocess.run(["xdotool", "type", "--delay", "20", "4721"], check=True)
+subprocess.run(["xdotool", "type", "--delay", "20", "47219"], check=True)
+teclas("BackSpace")
+esperar(lambda: len(oido) >= 6, "the key field's six changes")
+pyatspi.Registry.deregisterEventListener(al_cambiar, "object:text-changed")
+for tipo, dato in oido:
+    if dato.strip("*"):
+        fallos.append(f"the key field's {tipo} carries {dato!r}")
+if ("object:text-changed:insert", "*") not in oido:
+    fallos.append(f"the key field told of no star typed: {oido}")
+
+# Enter: the translation pane fills and the status bar says whether the
+# text comes back.
 teclas("Return")
 traduccion = uno(principal, "text", "Traducción")
 esperar(lambda: texto(traduccion) != "", "the translation")
