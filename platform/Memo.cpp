@@ -4,6 +4,7 @@
 #include "Colores.h"
 #include "MemoAccesible.h"
 #include "TextoPlano.h"
+#include "Utf8.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -244,17 +245,19 @@ void TMemo::escribir(QStringView texto, bool tecleado) {
 }
 
 // Text from the clipboard or a drop. The memo's own bytes come back as
-// they were when the memo they left shows them as this one would.
+// they were when the memo they left shows them as this one would, and only
+// when they are what they claim to be: any program can put them there.
 void TMemo::insertarDatos(const QMimeData* datos) {
     if (datos == nullptr) {
         return;
     }
     const QByteArray propios = datos->data(kFormatoDeBytes);
-    if (!propios.isEmpty()) {
+    if (!propios.isEmpty() && (propios.front() == 'U' || propios.front() == 'A')) {
         const auto codigo = propios.front() == 'U' ? TCodificacion::Utf8 : TCodificacion::Ansi;
         const std::string_view bytes(propios.constData() + 1,
                                      static_cast<std::size_t>(propios.size() - 1));
-        if (comoTexto(bytes, codigo) == datos->text()) {
+        if ((codigo == TCodificacion::Ansi || core::esUtf8(bytes)) &&
+            comoTexto(bytes, codigo) == datos->text()) {
             hecho(documento_.ponerBytes(bytes, codigo));
             return;
         }

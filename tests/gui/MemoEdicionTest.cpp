@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -488,6 +489,37 @@ TEST_F(Memo, ItsOwnTextCopiedAndPastedBackKeepsItsBytes) {
     EXPECT_EQ(otro.Text(), "\xF1"
                            "a\r\nb\r\nc\xF1\r\n");
     EXPECT_EQ(otro.cambiados(), 0);
+}
+
+// Bytes on the memo's own format from elsewhere are checked against the
+// encoding they claim: bytes that claim UTF-8 and are not, or claim no
+// known encoding, give way to the plain text beside them.
+TEST_F(Memo, OwnFormatBytesThatAreNotWhatTheyClaimGiveWayToThePlainText) {
+    const struct {
+        QByteArray propios;
+        QString texto;
+        std::string esperado;
+    } casos[] = {
+        {"Ucaf\xE9", QString::fromUtf8("caf\xEF\xBF\xBD"),
+         "\xC3\xB1"
+         "caf\xEF\xBF\xBD"},
+        {"U\xC3", QString(QChar(QChar::ReplacementCharacter)), "\xC3\xB1\xEF\xBF\xBD"},
+        {"Xab", QStringLiteral("ab"),
+         "\xC3\xB1"
+         "ab"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.propios.toStdString());
+        memo.SetText("\xC3\xB1");
+        memo.ponerCursor(memo.Text().size());
+        auto* datos = new QMimeData;
+        datos->setText(caso.texto);
+        datos->setData(TMemo::kFormatoDeBytes, caso.propios);
+        QApplication::clipboard()->setMimeData(datos);
+        memo.paste();
+        EXPECT_EQ(memo.Text(), caso.esperado);
+        EXPECT_EQ(memo.codificacion(), plataforma::TCodificacion::Utf8);
+    }
 }
 
 // The keys a Windows user's hands know: Alt+Backspace undoes, Ctrl+Y
