@@ -5,6 +5,9 @@
 //   run:   Enter to a filled translation memo, painted
 //   save:  ".cod" written, beside writing the same bytes the same way
 //   peak:  memory an open plus a run take, beside the text's size
+//   reopen: open, run, "Limpiar" and open again: what stays once the
+//          translation is cleared, and the second open's peak beside the
+//          first's
 //   type:  the slowest of some keystrokes far apart in the memo, painted
 //   reader: the slowest keystroke or caret move at the end of the text as
 //          UTF-8, with a screen reader listening, painted
@@ -115,6 +118,22 @@ long residenteKiB() {
     return residentes * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The peak since the last `olvidarPico`, in KiB.
+long picoDesdeKiB() {
+    long pico = 0;
+    std::ifstream estado("/proc/self/status");
+    for (std::string linea; std::getline(estado, linea);) {
+        if (linea.rfind("VmHWM:", 0) == 0) {
+            pico = std::stol(linea.substr(6));
+        }
+    }
+    return pico;
+}
+
+void olvidarPico() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 long picoKiB() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -152,6 +171,21 @@ int escenario(const std::string& nombre, const QString& archivo) {
         abrirEn(form1, archivo);
         traducirEn(form1);
         std::printf("%ld\n", picoKiB() - antes);
+    } else if (nombre == "reopen") {
+        // Each open's rise above what the window held before it, and what
+        // "Limpiar" leaves beyond the source memo's own text.
+        const long antes = residenteKiB();
+        olvidarPico();
+        abrirEn(form1, archivo);
+        const long primera = picoDesdeKiB() - antes;
+        const long conFuente = residenteKiB();
+        traducirEn(form1);
+        form1.Borrartodo1Click();
+        const long limpio = residenteKiB();
+        olvidarPico();
+        abrirEn(form1, archivo);
+        const long segunda = picoDesdeKiB() - limpio;
+        std::printf("%ld %ld %ld\n", primera, segunda, limpio - conFuente);
     } else if (nombre == "type") {
         abrirEn(form1, archivo);
         plataforma::TMemo& m = memo(form1, "Memo1");
@@ -231,13 +265,22 @@ QString archivoDePrueba(int mib, bool unaLinea) {
     return ruta;
 }
 
-double enHijo(const char* nombre, const QString& archivo) {
+// What the scenario printed: one figure, or several apart.
+std::vector<double> cifrasEnHijo(const char* nombre, const QString& archivo) {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     hijo.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--escenario"), QString::fromLatin1(nombre), archivo});
     hijo.waitForFinished(-1);
-    return hijo.readAllStandardOutput().trimmed().toDouble();
+    std::vector<double> cifras;
+    for (const QByteArray& c : hijo.readAllStandardOutput().simplified().split(' ')) {
+        cifras.push_back(c.toDouble());
+    }
+    return cifras;
+}
+
+double enHijo(const char* nombre, const QString& archivo) {
+    return cifrasEnHijo(nombre, archivo).front();
 }
 
 // What reading the file costs, and translating it with the command-line
@@ -258,6 +301,17 @@ void Paso(benchmark::State& state, const char* paso) {
     const int mib = static_cast<int>(state.range(0));
     const QString archivo = archivoDePrueba(mib, state.range(1) != 0);
     const bool memoria = std::string(paso) == "peak";
+    if (std::string(paso) == "reopen") {
+        for (auto _ : state) {
+            const std::vector<double> c = cifrasEnHijo(paso, archivo);
+            state.SetIterationTime(1e-9);
+            state.counters["first_MiB"] = c.at(0) / 1024;
+            state.counters["second_MiB"] = c.at(1) / 1024;
+            state.counters["second_x_first"] = c.at(1) / c.at(0);
+            state.counters["kept_MiB"] = c.at(2) / 1024;
+        }
+        return;
+    }
     for (auto _ : state) {
         const double valor = enHijo(paso, archivo);
         state.SetIterationTime(memoria ? 1e-9 : valor);
@@ -285,6 +339,7 @@ BENCHMARK_CAPTURE(Paso, open, "open")->Args({128, 0})->Args({16, 1})->Apply(comu
 BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0})->Args({16, 1})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, reopen, "reopen")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0})->Args({16, 1})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0})->Args({16, 1})->Apply(comun);

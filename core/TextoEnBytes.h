@@ -20,6 +20,20 @@ public:
     // that `texto` has behind its bytes, up to kHuecoInicial, becomes the
     // gap, so that the first edits need not copy a large text.
     explicit TTextoEnBytes(std::string texto);
+    // A text that takes another's place gives back the block the old one
+    // held: std::string, given a short text, would keep its block for it.
+    TTextoEnBytes(TTextoEnBytes&&) noexcept = default;
+    TTextoEnBytes& operator=(TTextoEnBytes&& otro) noexcept {
+        TTextoEnBytes viejo(std::move(*this));
+        bytes_ = std::move(otro.bytes_);
+        inicioHueco_ = otro.inicioHueco_;
+        finHueco_ = otro.finHueco_;
+        antes_ = std::move(otro.antes_);
+        despues_ = std::move(otro.despues_);
+        return *this;
+    }
+    TTextoEnBytes(const TTextoEnBytes&) = default;
+    TTextoEnBytes& operator=(const TTextoEnBytes&) = default;
 
     static constexpr std::size_t kHuecoInicial = std::size_t{1} << 20;
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <random>
 #include <string>
 #include <vector>
@@ -371,6 +375,26 @@ TEST(Document, TypingUndoesAWordAtATime) {
     d.escribir("!");
     EXPECT_FALSE(d.puedeRehacer());
 }
+
+#if defined(__GLIBC__)
+// A text that goes gives its memory back, whatever replaces it: an empty
+// text too, as "Limpiar" leaves, which a std::string would otherwise keep
+// the old block for. (glibc serves blocks this large straight from the
+// system, so what it holds is what the program holds.)
+TEST(Document, ATextReplacedByAShorterOneGivesItsMemoryBack) {
+    constexpr std::size_t kLargo = std::size_t{64} << 20;
+    for (const std::size_t largo : {0, 5, 100}) {
+        const std::string nuevo(largo, 'x');
+        SCOPED_TRACE(nuevo.size());
+        const std::size_t antes = mallinfo2().hblkhd;
+        TDocumento d;
+        d.ponerTexto(std::string(kLargo, 'a'));
+        ASSERT_GE(mallinfo2().hblkhd, antes + kLargo);
+        d.ponerTexto(std::string(nuevo));
+        EXPECT_LT(mallinfo2().hblkhd, antes + kLargo / 2);
+    }
+}
+#endif
 
 } // namespace
 } // namespace tarvex::core
