@@ -109,6 +109,10 @@ std::vector<std::uintptr_t> dondeEsta(std::string_view buscado, const char* prop
         }
         const std::uintptr_t inicio = std::stoull(tramo, nullptr, 16);
         const std::uintptr_t fin = std::stoull(tramo.substr(tramo.find('-') + 1), nullptr, 16);
+        // A sanitizer's shadow reserves terabytes that hold no data.
+        if (fin - inicio > (std::uintptr_t{1} << 32)) {
+            continue;
+        }
         for (std::uintptr_t en = inicio; en < fin;) {
             const std::size_t pedir = std::min<std::uintptr_t>(largoTrozo, fin - en);
             const ssize_t n = ::pread(memoria, trozo, pedir, static_cast<off_t>(en));
