@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
-#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -17,11 +16,12 @@
 
 namespace {
 
+// Without printf, which a sanitizer's interceptors would enter from inside
+// the calls this library stands in for.
 std::string rutaDe(int descriptor) {
-    char enlace[64];
-    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", descriptor);
+    std::string enlace = "/proc/self/fd/" + std::to_string(descriptor);
     char ruta[PATH_MAX];
-    const ssize_t n = ::readlink(enlace, ruta, sizeof ruta);
+    const ssize_t n = ::readlink(enlace.c_str(), ruta, sizeof ruta);
     return n > 0 ? std::string(ruta, static_cast<std::size_t>(n)) : std::string();
 }
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define TARVEX_MALLOC_DE_GLIBC
 #include <malloc.h>
 #endif
 
@@ -376,7 +377,7 @@ TEST(Document, TypingUndoesAWordAtATime) {
     EXPECT_FALSE(d.puedeRehacer());
 }
 
-#if defined(__GLIBC__)
+#if defined(TARVEX_MALLOC_DE_GLIBC)
 // A text that goes gives its memory back, whatever replaces it: an empty
 // text too, as "Limpiar" leaves, which a std::string would otherwise keep
 // the old block for. (glibc serves blocks this large straight from the
