@@ -475,11 +475,7 @@ QString TForm1::archivoSoltado(const QMimeData* datos) {
     if (urls.size() != 1 || !urls.front().isLocalFile()) {
         return QString();
     }
-    // The name's own bytes, as the URL carries them percent-encoded: Qt's
-    // decoding would lose those that are not UTF-8.
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1());
-    return plataforma::rutaDeQt(bytes.toStdString());
+    return plataforma::rutaDeUrl(urls.front());
 }
 
 void TForm1::GuardarArchivo1Click() {

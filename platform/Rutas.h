@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -15,6 +16,9 @@ QString rutaDeQt(const std::string& ruta);
 // A name as a person can read it, whatever bytes it was made of: on POSIX
 // a byte that is not UTF-8 shows as U+FFFD.
 QString rutaLegible(const QString& ruta);
+// The local file a URL names (as a drop carries it), with the name's own
+// bytes on POSIX, which Qt's decoding would lose where they are not UTF-8.
+QString rutaDeUrl(const QUrl& url);
 // Whether something has the name.
 bool existeRuta(const QString& ruta);
 // Text for the terminal or console, as core::sistema::prepararConsola left it.

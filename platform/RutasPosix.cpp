@@ -63,6 +63,11 @@ QString rutaLegible(const QString& ruta) {
     return legible;
 }
 
+QString rutaDeUrl(const QUrl& url) {
+    return rutaDeQt(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
+
 bool existeRuta(const QString& ruta) {
     struct stat datos {};
     return ::stat(rutaDelSistema(ruta).c_str(), &datos) == 0;

@@ -16,6 +16,10 @@ QString rutaLegible(const QString& ruta) {
     return ruta;
 }
 
+QString rutaDeUrl(const QUrl& url) {
+    return url.toLocalFile();
+}
+
 bool existeRuta(const QString& ruta) {
     return QFileInfo::exists(ruta);
 }

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// What glibc's allocator holds, which a sanitizer's own allocator replaces.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define TARVEX_MALLOC_DE_GLIBC
 #include <malloc.h>
 #endif
