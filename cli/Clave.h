@@ -44,6 +44,9 @@ TClave claveDeEntorno(const std::string& variable);
 // question: Enter, or a signal that ends or stops the program; after a stop
 // the question goes on without echo again.
 TClave claveDeTerminal();
+// What messages about that question name: the terminal's device on POSIX
+// ("/dev/tty"), the console's on Windows ("CONIN$").
+extern const char* const kTerminal;
 
 // "la clave tiene un carácter que no es una cifra en la posición N", in the
 // code page: where the key fails, without showing any of it.

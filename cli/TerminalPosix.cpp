@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 namespace tarvex::cli {
+
+const char* const kTerminal = "/dev/tty";
+
 namespace {
 
 // The terminal while the key is asked for, where the signal handlers can

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 namespace tarvex::cli {
+
+const char* const kTerminal = "CONIN$";
 namespace {
 
 // The console while the key is asked for, where the Ctrl+C handler, which

@@ -199,7 +199,7 @@ cli::TClave leerClave(const Opciones& o) {
     if (o.variableDeClave) {
         return cli::claveDeEntorno(*o.variableDeClave);
     }
-    return sobre("/dev/tty", [] { return cli::claveDeTerminal(); });
+    return sobre(cli::kTerminal, [] { return cli::claveDeTerminal(); });
 }
 
 int traducir(const Opciones& o) {

@@ -423,13 +423,15 @@ void TForm1::Codificar1Click() {
 // status bar says where. An open that fails or is given up leaves the
 // window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
+    plataforma::TFileDialog::Recordar(nombre);
     const QString archivo = plataforma::rutaLegible(QFileInfo(nombre).fileName());
     plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::Si,
                              {ui->Memo1, ui->Memo2, ui->Edit1}};
     Ocupacion->lanzarCon(
         std::move(tarea),
-        [ruta = plataforma::rutaDelSistema(nombre), ansi = plataforma::qstringAAnsi(nombre),
+        [ruta = plataforma::rutaDelSistema(nombre),
+         ansi = plataforma::qstringAAnsi(plataforma::rutaLegible(nombre)),
          medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
             return abrirParaMemo(ruta, ansi, medida, progreso);
         },
@@ -495,6 +497,7 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
+    plataforma::TFileDialog::Recordar(nombre);
     if (plataforma::existeRuta(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),

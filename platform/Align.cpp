@@ -4,6 +4,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     explicit AlignLayout(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
     void addAligned(QWidget* w, TAlign align) {
         addChildWidget(w);
-        items_.push_back({std::make_unique<QWidgetItem>(w), align, w->height()});
+        items_.push_back({std::make_unique<QWidgetItem>(w), align, w->height(),
+                          w->property("compartir").toBool()});
         invalidate();
     }
 
@@ -62,8 +64,9 @@ public:
                     continue;
                 }
                 if (paso == TAlign::alTop) {
-                    e.item->setGeometry({libre.left(), libre.top(), libre.width(), e.alto});
-                    libre.setTop(libre.top() + e.alto);
+                    const int alto = e.compartir ? altoCompartido(e, area.height()) : e.alto;
+                    e.item->setGeometry({libre.left(), libre.top(), libre.width(), alto});
+                    libre.setTop(libre.top() + alto);
                 } else if (paso == TAlign::alBottom) {
                     e.item->setGeometry(
                         {libre.left(), libre.bottom() - e.alto + 1, libre.width(), e.alto});
@@ -80,7 +83,33 @@ private:
         std::unique_ptr<QLayoutItem> item;
         TAlign align;
         int alto;
+        // A top control that shares the room with the client one (a pane
+        // above a pane) keeps its height while the client one keeps at
+        // least half of its own, and below that they split the room in
+        // that ratio, so that on a small screen, or a large scale, neither
+        // is squeezed out.
+        bool compartir = false;
     };
+
+    int altoCompartido(const Entrada& compartida, int total) const {
+        int fijos = 0;
+        int cliente = 0;
+        for (const Entrada& e : items_) {
+            if (e.item->isEmpty() || &e == &compartida) {
+                continue;
+            }
+            if (e.align == TAlign::alClient) {
+                cliente = e.alto;
+            } else if (!e.compartir) {
+                fijos += e.alto;
+            }
+        }
+        const int disponible = std::max(0, total - fijos);
+        return std::min(compartida.alto,
+                        static_cast<int>(static_cast<long long>(disponible) * compartida.alto /
+                                         std::max(1, compartida.alto + cliente / 2)));
+    }
+
     std::vector<Entrada> items_;
 };
 

@@ -140,7 +140,7 @@ struct TArchivoDeSalida::TEstado {
 };
 
 TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
-    : nombre_(qstringAAnsi(ruta)), estado_(std::make_unique<TEstado>()) {
+    : nombre_(qstringAAnsi(rutaLegible(ruta))), estado_(std::make_unique<TEstado>()) {
     TEstado& e = *estado_;
     e.destino = rutaDelSistema(ruta);
     const auto noSePuede = [this] { return core::EStreamError("Cannot create file " + nombre_); };

@@ -1,6 +1,7 @@
 #include "Archivos.h"
 
 #include "Ansi.h"
+#include "Rutas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ struct TArchivoDeSalida::TEstado {
 };
 
 TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
-    : nombre_(qstringAAnsi(ruta)), estado_(std::make_unique<TEstado>()) {
+    : nombre_(qstringAAnsi(rutaLegible(ruta))), estado_(std::make_unique<TEstado>()) {
     const auto noSePuede = [this] { return core::EStreamError("Cannot create file " + nombre_); };
     if (ruta.isEmpty() || ruta.contains(QChar(u'\0'))) {
         throw noSePuede();

@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace tarvex::plataforma {
 namespace {
@@ -18,6 +21,7 @@ public:
         dialogo.setFileMode(QFileDialog::AnyFile);
         dialogo.setOption(QFileDialog::DontConfirmOverwrite);
         dialogo.setSizeGripEnabled(true);
+        dialogo.setDirectory(d.InitialDir);
         if (!d.Filter.isEmpty()) {
             dialogo.setNameFilters(d.Filter);
         }
@@ -42,11 +46,25 @@ public:
 };
 
 TDialogos* instalados = nullptr;
+QString ultimaCarpeta;
+
+QString carpetaSinRecuerdo() {
+#if defined(Q_OS_WIN)
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::currentPath();
+#endif
+}
 
 } // namespace
 
 bool TFileDialog::Execute(QWidget* padre) {
+    InitialDir = !ultimaCarpeta.isEmpty() ? ultimaCarpeta : carpetaSinRecuerdo();
     return TDialogos::actuales().ejecutar(*this, padre);
+}
+
+void TFileDialog::Recordar(const QString& archivo) {
+    ultimaCarpeta = QFileInfo(archivo).absolutePath();
 }
 
 TDialogos& TDialogos::actuales() {

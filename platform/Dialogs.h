@@ -17,9 +17,16 @@ struct TFileDialog {
     QString Title;      // empty: the platform's own title
     QStringList Filter; // "Descripción (*.txt)" entries, the first selected
     QString FileName;   // offered when shown; the choice afterwards
+    QString InitialDir; // where it opens, as Execute sets it
 
-    // Shows the dialog modally; false when the user cancels.
+    // Shows the dialog modally; false when the user cancels. It opens in
+    // the folder of the file last opened or saved,
+    // else in the user's Documents folder on Windows (never the program's
+    // own, where a program started from the Start menu runs) or the folder
+    // the program was started in elsewhere.
     bool Execute(QWidget* padre);
+    // The file the program last opened or saved, whichever way it was named.
+    static void Recordar(const QString& archivo);
 };
 
 class TDialogos {

@@ -13,8 +13,8 @@ namespace tarvex::plataforma {
 
 std::string rutaDelSistema(const QString& ruta);
 QString rutaDeQt(const std::string& ruta);
-// A name as a person can read it, whatever bytes it was made of: on POSIX
-// a byte that is not UTF-8 shows as U+FFFD.
+// A name as a person can read it: on POSIX a byte that is not UTF-8 shows
+// as U+FFFD, on Windows the separators are backslashes.
 QString rutaLegible(const QString& ruta);
 // The local file a URL names (as a drop carries it), with the name's own
 // bytes on POSIX, which Qt's decoding would lose where they are not UTF-8.

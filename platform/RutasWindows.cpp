@@ -1,5 +1,6 @@
 #include "Rutas.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tarvex::plataforma {
@@ -12,8 +13,9 @@ QString rutaDeQt(const std::string& ruta) {
     return QString::fromStdString(ruta);
 }
 
+// With the system's separators, as Windows users read a path.
 QString rutaLegible(const QString& ruta) {
-    return ruta;
+    return QDir::toNativeSeparators(ruta);
 }
 
 QString rutaDeUrl(const QUrl& url) {

@@ -30,6 +30,17 @@ add_test(NAME WindowsCli.WritesTheSameBytesAsTheNativeTool
 add_test(NAME WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/WindowsRealWindowCheck.sh $<TARGET_FILE:tarvex>
                  ${TARVEX_CLI_NATIVO})
+# The packages tools/windows writes beside the build: the zip and the
+# installer, checked for what they hold and tried under wine.
+set(zip ${CMAKE_BINARY_DIR}/tarvex-${PROJECT_VERSION}-windows-x64.zip)
+set(msi ${CMAKE_BINARY_DIR}/tarvex-${PROJECT_VERSION}-windows-x64.msi)
+add_test(NAME WindowsPackages.ShipStrippedWithWholeLicencesAndQtsSource
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/WindowsPaqueteCheck.sh ${zip} ${msi})
+add_test(NAME WindowsInstaller.InstallsUpgradesOpensByAssociationAndLeavesNothing
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/WindowsMsiCheck.sh ${msi}
+                 ${CMAKE_BINARY_DIR}/msi/tarvex-0.9-windows-x64.msi ${TARVEX_CLI_NATIVO})
+set_tests_properties(WindowsInstaller.InstallsUpgradesOpensByAssociationAndLeavesNothing
+                     PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 set_tests_properties(WindowsCli.WritesTheSameBytesAsTheNativeTool PROPERTIES
                      FIXTURES_REQUIRED wine TIMEOUT 900)
 set_tests_properties(WindowsWindow.OpensTranslatesAndSavesAsANativeToolWould PROPERTIES

@@ -20,17 +20,7 @@ ventana_en_carpeta
 unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
 "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -w
 
-# Windows comes with these faces; a new wine prefix lacks them. Liberation
-# Sans, of Arial's metrics, stands in for Arial, and FreeSans for Segoe UI
-# Symbol, which draws the control codes' symbols there.
-caras=${WINEPREFIX:?}/drive_c/windows/Fonts
-mkdir -p "$caras"
-cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
-    /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/fonts/truetype/freefont/FreeSans.ttf \
-    /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
-    /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf "$caras"/
-# Wine's first start after new faces takes long to read them.
-export VENTANA_PACIENCIA=1800
+ventana_caras_de_windows
 
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
 esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.txt | od -An -tx1 | tr -d ' \n' |
@@ -40,21 +30,6 @@ esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.txt | od -An -tx1 |
 app=$!
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 60 "$@"; }
-# The system's own save dialog has a title of its own, none under wine:
-# it is the untitled window with the focus that is wider than a menu.
-esperar_dialogo_sin_titulo() {
-    local ancho
-    for _ in $(seq 1800); do
-        if [ -z "$(xdotool getwindowfocus getwindowname 2>/dev/null)" ]; then
-            ancho=$(xdotool getwindowfocus getwindowgeometry --shell 2>/dev/null |
-                sed -n 's/^WIDTH=//p')
-            [ "${ancho:-0}" -lt 400 ] || return 0
-        fi
-        sleep 0.1
-    done
-    echo "no save dialog came up" >&2
-    return 1
-}
 
 esperar "Acerca de TarvexV1\.0"
 teclas Escape

@@ -96,3 +96,33 @@ esperar_archivo() {
     [ -z "${VENTANA_FOTO:-}" ] || import -window root "$VENTANA_FOTO"
     return 1
 }
+
+# Windows comes with these faces; a new wine prefix ($WINEPREFIX) lacks
+# them. Liberation Sans, of Arial's metrics, stands in for Arial, and
+# FreeSans for Segoe UI Symbol, which draws the control codes' symbols
+# there. Wine's first start after new faces takes long to read them.
+ventana_caras_de_windows() {
+    local caras=${WINEPREFIX:?}/drive_c/windows/Fonts
+    mkdir -p "$caras"
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+        /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/fonts/truetype/freefont/FreeSans.ttf \
+        /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
+        /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf "$caras"/
+    export VENTANA_PACIENCIA=1800
+}
+
+# The system's own save dialog has a title of its own, none under wine:
+# it is the untitled window with the focus that is wider than a menu.
+esperar_dialogo_sin_titulo() {
+    local ancho
+    for _ in $(seq 1800); do
+        if [ -z "$(xdotool getwindowfocus getwindowname 2>/dev/null)" ]; then
+            ancho=$(xdotool getwindowfocus getwindowgeometry --shell 2>/dev/null |
+                sed -n 's/^WIDTH=//p')
+            [ "${ancho:-0}" -lt 400 ] || return 0
+        fi
+        sleep 0.1
+    done
+    echo "no save dialog came up" >&2
+    return 1
+}

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
@@ -163,6 +164,27 @@ TEST_F(FileCommands, ReplacingAFileIsAskedAboutTheFileReallyWritten) {
     EXPECT_EQ(leer(ruta("n.cod")), "nuevo\r\n");
     EXPECT_EQ(leer(ruta("n")), "no se toca");
     EXPECT_TRUE(errores().empty());
+}
+
+// The open and save dialogs open where the user last opened or saved a
+// file, whichever way it was named, not in the program's own folder.
+TEST_F(FileCommands, TheDialogsOpenInTheFolderOfTheFileLastOpenedOrSaved) {
+    QDir(carpeta.path()).mkdir(QStringLiteral("otra"));
+    escribir(ruta("otra/carta.txt"), "Hola");
+    form1.abrirAlEmpezar({ruta("otra/carta.txt")}); // as from the command line
+    form1.FormActivate();
+    esperarLibre();
+    dialogos.dialogos.clear();
+    abrir(ruta("carta-no.txt"));
+    ASSERT_EQ(dialogos.dialogos.size(), 1U);
+    EXPECT_EQ(dialogos.dialogos[0].InitialDir, QFileInfo(ruta("otra")).absoluteFilePath());
+    dialogos.errores.clear();
+    Memo2().SetText("traducida");
+    guardarTraduccion(ruta("guardada"));
+    abrir(ruta("otra/carta.txt"));
+    ASSERT_EQ(dialogos.dialogos.size(), 3U);
+    EXPECT_EQ(dialogos.dialogos[1].InitialDir, QFileInfo(carpeta.path()).absoluteFilePath());
+    EXPECT_EQ(dialogos.dialogos[2].InitialDir, QFileInfo(carpeta.path()).absoluteFilePath());
 }
 
 TEST_F(FileCommands, AFileOfLineFeedsOnlyPutsAllOfItInTheLineField) {

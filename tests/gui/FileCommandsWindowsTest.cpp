@@ -56,6 +56,9 @@ TEST_F(WindowsFiles, AReplacedFileKeepsItsAttributesAndNoCopyStays) {
     guardarTraduccion(ruta("n"));
     EXPECT_EQ(leer(ruta("n.cod")), "nuevo\r\n");
     EXPECT_NE(::GetFileAttributesW(cod.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
+    // The question named the file as Windows writes paths.
+    ASSERT_EQ(dialogos.preguntas.size(), 1U);
+    EXPECT_TRUE(dialogos.preguntas[0].texto.contains(QDir::toNativeSeparators(ruta("n.cod"))));
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"n.cod"});
     EXPECT_TRUE(errores().empty());
 }
@@ -68,7 +71,7 @@ TEST_F(WindowsFiles, SavesWriteIntoDevicesAndRefuseFolders) {
     QDir(carpeta.path()).mkdir(QStringLiteral("c.cod"));
     guardarTraduccion(ruta("c"));
     ASSERT_EQ(errores().size(), 1U);
-    EXPECT_EQ(errores()[0], "Cannot create file " + ruta("c.cod") + ".");
+    EXPECT_EQ(errores()[0], "Cannot create file " + QDir::toNativeSeparators(ruta("c.cod")) + ".");
 }
 
 } // namespace

@@ -178,6 +178,18 @@ TEST_F(MainWindow, PanelsAndMemosSitWhereTheirAlignmentPutsThem) {
     QTest::qWait(0);
     EXPECT_EQ(g("Panel5"), QRect(0, 0, p3.width(), 33));
     EXPECT_EQ(g("ScrollBox1").top(), 33);
+    EXPECT_EQ(g("Panel6").height(), 225);
+
+    // Short of room (a small screen, a large scale), the source pane gives
+    // up room so that the translation pane keeps some: never a strip.
+    for (const int alto : {400, 330, 260}) {
+        SCOPED_TRACE(alto);
+        form1.resize(640, alto);
+        QTest::qWait(0);
+        EXPECT_LT(g("Panel6").height(), 225);
+        EXPECT_GE(g("Memo2").height() * 2, g("Panel6").height() * 119 / 225 * 2 - 2);
+        EXPECT_EQ(g("Memo2").top(), g("Panel6").bottom() + 1);
+    }
 }
 
 // The status bar's note of the encodings stays clear of its centred
