@@ -104,7 +104,7 @@ oido = []
 
 def al_cambiar(evento):
     if evento.source is not None and evento.source.getRoleName() == "password text":
-        oido.append((evento.type, str(evento.any_data)))
+        oido.append((evento.type, "" if evento.any_data is None else str(evento.any_data)))
 
 
 pyatspi.Registry.registerEventListener(al_cambiar, "object:text-changed")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program under wine in a real X display, driven as a person
-# would: the About window at start, found by its title, and closed; a file
-# opened from the menu bar; the key bar by its shortcut, a key and Enter;
+# would: started with a file to open, the About window at start, found by
+# its title, and closed; the same file opened again from the menu bar, whose
+# dialog starts in its folder; the key bar by its shortcut, a key and Enter;
 # the translation saved from its pane's own menu. The saved file must hold
 # what the tool built for this machine writes for the same file and key.
 # It waits for what it needs to see, never for a time. With FOTO set, a
@@ -26,7 +27,7 @@ printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
 esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.txt | od -An -tx1 | tr -d ' \n' |
     sed 's/../\\x&/g')
 
-"$wine" "$exe" >/dev/null 2>&1 &
+"$wine" "$exe" "$("$wine" winepath -w "$PWD/carta.txt" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 &
 app=$!
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 60 "$@"; }
@@ -36,6 +37,8 @@ teclas Escape
 esperar "$principal"
 teclas F10 Down Return                  # Archivo - File, Abrir archivo de texto
 esperar "Abrir archivo"
+# The dialog starts in the folder of the file opened last, the one named
+# on the command line.
 xdotool type --delay 30 "carta.txt"
 teclas Return
 esperar "$principal"

@@ -1,3 +1,4 @@
+#include "Rutas.h"
 #include "Traductor.h"
 #include "VentanaPrincipal.h"
 
@@ -158,7 +159,7 @@ TEST_F(FileCommands, ReplacingAFileIsAskedAboutTheFileReallyWritten) {
     dialogos.respuestas = {false, true};
     guardarTraduccion(ruta("n"));
     ASSERT_EQ(dialogos.preguntas.size(), 1U);
-    EXPECT_TRUE(dialogos.preguntas[0].texto.contains(ruta("n.cod")));
+    EXPECT_TRUE(dialogos.preguntas[0].texto.contains(plataforma::rutaLegible(ruta("n.cod"))));
     EXPECT_EQ(leer(ruta("n.cod")), "viejo");
     guardarTraduccion(ruta("n"));
     EXPECT_EQ(leer(ruta("n.cod")), "nuevo\r\n");
