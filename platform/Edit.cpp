@@ -202,7 +202,8 @@ void TEdit::contextMenuEvent(QContextMenuEvent* evento) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (esSecreto()) {
         for (QAction* accion : menu->actions()) {
-            if (accion->objectName() == QLatin1String("edit-paste")) {
+            // Qt names the action by its text only, which its own tr() gives.
+            if (accion->text().startsWith(QLineEdit::tr("&Paste"))) {
                 disconnect(accion, &QAction::triggered, nullptr, nullptr);
                 connect(accion, &QAction::triggered, this, [this] { pegarSecreto(false); });
             }

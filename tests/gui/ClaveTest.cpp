@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,21 @@ TEST_F(KeyField, EveryWayInEndsInTheFieldAndTheLineEditHoldsOnlyStars) {
             QApplication::sendEvent(&campo, &caer);
         },
         [&] {
+            // The field's own menu, "Paste".
+            QApplication::clipboard()->setText(QStringLiteral("6"));
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                   campo.mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(&campo, &menu);
+            for (QMenu* abierto : campo.findChildren<QMenu*>()) {
+                for (QAction* accion : abierto->actions()) {
+                    if (accion->text().startsWith(QLineEdit::tr("&Paste"))) {
+                        accion->trigger();
+                    }
+                }
+                abierto->close();
+            }
+        },
+        [&] {
             QTest::keyClick(&campo, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(&campo, Qt::Key_Backspace);
         },
@@ -81,6 +97,8 @@ TEST_F(KeyField, EveryWayInEndsInTheFieldAndTheLineEditHoldsOnlyStars) {
                                      "34\x80"
                                      "7?",
                                      "834\x80"
+                                     "7?",
+                                     "8634\x80"
                                      "7?",
                                      ""};
     for (std::size_t i = 0; i < std::size(pasos); ++i) {
