@@ -5,7 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QScreen>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex {
@@ -28,9 +30,18 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     const QFontMetricsF medidas(ui->Memo1->font());
     ui->Memo1->setTabStopDistance(std::ceil(medidas.horizontalAdvance(QStringLiteral("1.1  "))));
 
-    QRect marco = geometry();
-    marco.moveCenter(screen()->availableGeometry().center());
-    move(marco.topLeft());
+    // On a small screen, or at a large scale, the window fits it with its
+    // title bar: its text gives up the height that is missing and scrolls.
+    // Centred, the title bar counted; move() places the frame.
+    const QRect disponible = screen()->availableGeometry();
+    const int barra = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int falta = height() + barra - disponible.height();
+    if (falta > 0) {
+        resize(width(), height() - falta);
+        ui->Memo1->resize(ui->Memo1->width(), std::max(ui->Memo1->height() - falta, barra));
+    }
+    move(disponible.left() + std::max(0, (disponible.width() - width()) / 2),
+         disponible.top() + std::max(0, (disponible.height() - height() - barra) / 2));
 }
 
 TForm2::~TForm2() = default;
