@@ -162,13 +162,18 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
     }
     e.permisos = datos.st_mode & 07777;
     e.descriptor = ::open(carpetaDe(e.destino).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // The name is known to the signal handler before the copy exists, so
+    // that no signal finds a copy it cannot remove.
     for (int intento = 0; e.descriptor < 0 && intento < 100; ++intento) {
-        std::string nombre = nombreDeCopia(e.destino);
-        e.descriptor = ::open(nombre.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (e.descriptor >= 0) {
-            e.nombrar(std::move(nombre));
-        } else if (errno != EEXIST) {
-            break;
+        e.nombrar(nombreDeCopia(e.destino));
+        e.descriptor = ::open(e.copia.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (e.descriptor < 0) {
+            const int error = errno;
+            e.copia.clear(); // not ours to remove
+            olvidar(std::exchange(e.anotada, nullptr));
+            if (error != EEXIST) {
+                break;
+            }
         }
     }
     if (e.descriptor < 0) {

@@ -14,7 +14,9 @@ lenta=$(realpath "$2")
 ventana_en_carpeta
 printf 'Querida Ana:\r\n' >carta-lenta.txt
 
-LD_PRELOAD="$lenta" "$programa" carta-lenta.txt >/dev/null 2>&1 &
+# A sanitized build wants its runtime first; the stand-in comes before it.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" LD_PRELOAD="$lenta" \
+    "$programa" carta-lenta.txt >/dev/null 2>&1 &
 app=$!
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 40 "$@"; }
