@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -149,6 +150,15 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
     }
     struct stat datos {};
     e.existia = ::stat(e.destino.c_str(), &datos) == 0;
+    // Saved through a symbolic link, the file it names is the one replaced;
+    // the link stays a link.
+    struct stat enlace {};
+    if (e.existia && ::lstat(e.destino.c_str(), &enlace) == 0 && S_ISLNK(enlace.st_mode)) {
+        if (char* real = ::realpath(e.destino.c_str(), nullptr)) {
+            e.destino = real;
+            std::free(real);
+        }
+    }
     if (e.existia && S_ISDIR(datos.st_mode)) {
         throw noSePuede();
     }

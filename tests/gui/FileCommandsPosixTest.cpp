@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -137,6 +138,19 @@ TEST_F(PosixFiles, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
         dialogos.preguntas.clear();
         EXPECT_TRUE(errores().empty());
     }
+}
+
+// Saved through a symbolic link, the file it names takes the text and the
+// link stays a link.
+TEST_F(PosixFiles, ASaveThroughALinkReplacesTheFileItNames) {
+    escribir(ruta("real.cod"), "viejo");
+    ASSERT_EQ(::symlink("real.cod", QFile::encodeName(ruta("enlace.cod")).constData()), 0);
+    Memo2().SetText("nuevo");
+    dialogos.respuestas = {true};
+    guardarTraduccion(ruta("enlace"));
+    EXPECT_TRUE(errores().empty());
+    EXPECT_EQ(leer(ruta("real.cod")), "nuevo");
+    EXPECT_TRUE(QFileInfo(ruta("enlace.cod")).isSymLink());
 }
 
 // A FIFO or a device named in the save dialog is written, not replaced by a
