@@ -128,15 +128,20 @@ struct TArchivoDeSalida::TEstado {
         copia = std::move(nombre);
         anotada = anotar(copia);
     }
+    // The name goes, and the copy stays where it is (it is not ours, or it
+    // is already in place).
+    void soltarNombre() noexcept {
+        copia.clear();
+        olvidar(std::exchange(anotada, nullptr));
+    }
     void descartar() noexcept {
         if (descriptor >= 0) {
             ::close(std::exchange(descriptor, -1));
         }
         if (!copia.empty()) {
             ::unlink(copia.c_str());
-            copia.clear();
         }
-        olvidar(std::exchange(anotada, nullptr));
+        soltarNombre();
     }
 };
 
@@ -179,8 +184,7 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
         e.descriptor = ::open(e.copia.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (e.descriptor < 0) {
             const int error = errno;
-            e.copia.clear(); // not ours to remove
-            olvidar(std::exchange(e.anotada, nullptr));
+            e.soltarNombre(); // not ours to remove
             if (error != EEXIST) {
                 break;
             }
@@ -222,9 +226,9 @@ void TArchivoDeSalida::Terminar() {
         std::string nombre = nombreDeCopia(e.destino);
         e.nombrar(nombre);
         if (::linkat(AT_FDCWD, enlace, AT_FDCWD, nombre.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            e.copia.clear(); // not ours to remove
-            olvidar(std::exchange(e.anotada, nullptr));
-            if (errno != EEXIST || intento == 100) {
+            const int error = errno;
+            e.soltarNombre(); // not ours to remove
+            if (error != EEXIST || intento == 100) {
                 throw fallo();
             }
         }
@@ -235,8 +239,7 @@ void TArchivoDeSalida::Terminar() {
     if (::rename(e.copia.c_str(), e.destino.c_str()) != 0) {
         throw fallo();
     }
-    e.copia.clear();
-    olvidar(std::exchange(e.anotada, nullptr));
+    e.soltarNombre();
     // The rename itself on disk, where the folder can be synced.
     const int carpeta = ::open(carpetaDe(e.destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (carpeta >= 0) {

@@ -88,6 +88,10 @@ void TEdit::acomodar(QString& texto, int& posicion) {
     texto = ansiAQString(bytes);
     posicion =
         static_cast<int>(std::clamp<qsizetype>(posicion + texto.size() - antes, 0, texto.size()));
+    sumarCambiados(cambiados);
+}
+
+void TEdit::sumarCambiados(int cambiados) {
     if (cambiados > 0) {
         cambiados_ += cambiados;
         emit cambiadosCambiaron();
@@ -253,10 +257,7 @@ void TEdit::ponerEnSecreto(const QString& texto) {
                       static_cast<std::size_t>(hasSelectedText() ? selectionLength() : 0), bytes);
     insert(QString(static_cast<qsizetype>(bytes.size()), passwordChar_[0]));
     borrarMemoria(bytes);
-    if (cambiados > 0) {
-        cambiados_ += cambiados;
-        emit cambiadosCambiaron();
-    }
+    sumarCambiados(cambiados);
 }
 
 // Every change of the secret goes through here: a new block, the old one
@@ -306,7 +307,7 @@ void TEdit::seguirSecreto(QString& texto, int posicion) {
                       secreto_.size() - std::min(secreto_.size(), quedan), bytes);
     texto.replace(primero, nuevos.size(), QString(static_cast<qsizetype>(bytes.size()), mascara));
     borrarMemoria(bytes);
-    cambiados_ += cambiados;
+    sumarCambiados(cambiados);
 }
 
 } // namespace tarvex::plataforma

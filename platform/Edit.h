@@ -81,6 +81,7 @@ protected:
 
 private:
     void ponerCambiados(int cambiados);
+    void sumarCambiados(int cambiados);
     // A secret's edits: `texto` in where the selection or the caret is, or
     // the span [desde, desde + quitar) replaced.
     void ponerEnSecreto(const QString& texto);

@@ -38,16 +38,15 @@ QString rutaDeQt(const std::string& ruta) {
     QString nombre;
     nombre.reserve(static_cast<qsizetype>(ruta.size()));
     for (std::size_t i = 0; i < ruta.size();) {
-        const std::size_t largo = core::largoUtf8(std::string_view(ruta).substr(i));
-        if (largo == 0) {
+        std::size_t largo = 0;
+        const char32_t punto = core::caracterUtf8(std::string_view(ruta).substr(i), largo);
+        // U+FFFD in one byte is a byte that begins no character.
+        if (punto == 0xFFFD && largo == 1) {
             nombre.append(
                 QChar(static_cast<char16_t>(kEscape + static_cast<unsigned char>(ruta[i]))));
-            ++i;
-            continue;
+        } else {
+            nombre.append(QString::fromUcs4(&punto, 1));
         }
-        std::size_t leidos = 0;
-        const char32_t punto = core::caracterUtf8(std::string_view(ruta).substr(i), leidos);
-        nombre.append(QString::fromUcs4(&punto, 1));
         i += largo;
     }
     return nombre;
