@@ -11,7 +11,13 @@ namespace tarvex {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(tituloDeAplicacion(applicationFilePath()));
     setApplicationVersion(QStringLiteral("1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/tarvex.xpm")));
+    // Every size drawn, so that the title bar and the task bar show it
+    // sharp at any scale.
+    QIcon icono;
+    for (const int lado : {16, 24, 32, 48, 64, 128, 256}) {
+        icono.addFile(QStringLiteral(":/iconos/tarvex-%1.png").arg(lado), QSize(lado, lado));
+    }
+    setWindowIcon(icono);
     // Lets the desktop match the windows to the installed launcher.
     setDesktopFileName(QStringLiteral("tarvex"));
     plataforma::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS), devicePixelRatio());

@@ -5,9 +5,11 @@
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
+#include "Foco.h"
 #include "Glyph.h"
 #include "Label.h"
 #include "Letras.h"
+#include "MainMenu.h"
 #include "Memo.h"
 #include "Mensajes.h"
 #include "Ocupacion.h"
@@ -116,7 +118,7 @@ void TForm1::crearComponentes() {
                                  QStringLiteral(")"));
     ui->SpeedButton1->setAccessibleName(QStringLiteral("Abrir la barra de la clave"));
     ui->SpeedButton1->setAccessibleDescription(ui->SpeedButton1->toolTip());
-    ui->Label1->setBuddy(ui->Edit2);
+    ui->Label1->setFocusControl(ui->Edit2);
     ui->Edit1->setAccessibleName(QStringLiteral("Línea en traducción"));
     // The run's working field lies under the translation memo, where
     // nobody sees what would be typed into it.
@@ -124,6 +126,10 @@ void TForm1::crearComponentes() {
     ui->Edit3->setFocusPolicy(Qt::NoFocus);
     ui->Edit3->setReadOnly(true);
     ui->Edit3->setAcceptDrops(false);
+    // The modes' captions say nothing to a reader who cannot see the
+    // panes: the description tells which way the first character goes.
+    ui->RadioButton3->setAccessibleDescription(QStringLiteral("empieza restando"));
+    ui->RadioButton4->setAccessibleDescription(QStringLiteral("empieza sumando"));
     ui->Panel2->setEsBarraDeEstado(true);
     ui->Panel2->setAccessibleDescription(QStringLiteral("Barra de estado"));
     ui->Panel8->setColor(colorCara());
@@ -232,8 +238,7 @@ void TForm1::conectarComandos() {
     connect(clave, &QShortcut::activated, this, orden([this] { SpeedButton1Click(); }));
     // F10 opens the menu bar, as on Windows.
     auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menus, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+    connect(menus, &QShortcut::activated, ui->MainMenu1, &plataforma::TMainMenu::abrirConTeclado);
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
@@ -277,9 +282,7 @@ void TForm1::closeEvent(QCloseEvent* evento) {
 }
 
 void TForm1::FormActivate() {
-    if (Form2 != nullptr) {
-        Form2->exec();
-    }
+    mostrarAcerca();
     if (archivosIniciales_.isEmpty()) {
         return;
     }
@@ -293,7 +296,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::Ayuda1Click() {
+    mostrarAcerca();
+}
+
+void TForm1::mostrarAcerca() {
     if (Form2 != nullptr) {
+        const plataforma::TFocoDevuelto vuelta(this);
         Form2->exec();
     }
 }
@@ -390,7 +398,7 @@ void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TT
         ui->Memo2->Lines().AddStrings(std::move(traducido.texto));
     }
     ui->Edit3->clear();
-    ui->Panel2->setCaption(plataforma::ansiAQString(core::informeDeVuelta(informe)));
+    ui->Panel2->anunciar(plataforma::ansiAQString(core::informeDeVuelta(informe)));
 }
 
 // A line of the source text in the line field, shown as the memo shows it.
@@ -449,8 +457,8 @@ void TForm1::mostrarAbierto(TAbierto& abierto) {
     if (abierto.ultima) {
         mostrarLinea(*abierto.ultima);
     }
-    ui->Panel2->setCaption(
-        abierto.corte ? plataforma::ansiAQString(core::avisoDeCorte(abierto.corte)) : QString());
+    ui->Panel2->anunciar(abierto.corte ? plataforma::ansiAQString(core::avisoDeCorte(abierto.corte))
+                                       : QString());
 }
 
 // A file dropped on the window opens as one chosen in the open dialog.
@@ -505,9 +513,8 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
                 .arg(plataforma::rutaLegible(nombre)))) {
         return;
     }
-    plataforma::TTarea tarea{QStringLiteral("Guardando ") +
-                                 plataforma::rutaLegible(QFileInfo(nombre).fileName()) +
-                                 QStringLiteral("..."),
+    const QString archivo = plataforma::rutaLegible(QFileInfo(nombre).fileName());
+    plataforma::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::No,
                              {&memo}};
     Ocupacion->lanzar(
@@ -515,7 +522,12 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
         [nombre, texto = memo.Text()](plataforma::TProgreso& /*progreso*/) {
             plataforma::GuardarArchivo(nombre, texto);
         },
-        [](const plataforma::TFinDeTrabajo& fin) { fin.comprobar(); });
+        // The status bar says that it is written, and where; a failure
+        // keeps what it said.
+        [this, archivo](const plataforma::TFinDeTrabajo& fin) {
+            fin.comprobar();
+            ui->Panel2->anunciar(QStringLiteral("Guardado ") + archivo);
+        });
 }
 
 void TForm1::Copiar1Click() {

@@ -95,6 +95,7 @@ private:
     void mostrarBajado(const TInforme& informe);
     void mostrarLinea(std::string_view linea);
     void mostrarCodificaciones();
+    void mostrarAcerca();
     void guardar(const QString& sufijo, plataforma::TMemo& memo);
     void abrir(const QString& nombre);
     // The one local file that a drag carries, or nothing.

@@ -1,5 +1,9 @@
 #include "Dialogs.h"
 
+#include "Foco.h"
+#include "Parada.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +16,7 @@ namespace {
 class DialogosReales : public TDialogos {
 public:
     bool ejecutar(TFileDialog& d, QWidget* padre) override {
+        const TFocoDevuelto vuelta(padre);
         QFileDialog dialogo(padre, d.Title);
         const bool abrir = d.tipo == TFileDialog::Tipo::Abrir;
         dialogo.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -36,10 +41,19 @@ public:
     }
 
     void error(QWidget* padre, const QString& titulo, const QString& texto) override {
-        QMessageBox::critical(padre, titulo, texto, QMessageBox::Ok);
+        const TFocoDevuelto vuelta(padre);
+        QMessageBox caja(QMessageBox::Critical, titulo, texto, QMessageBox::Ok, padre);
+#if !defined(Q_OS_WIN)
+        // As large as Windows draws it in its boxes.
+        constexpr int kLado = 32;
+        caja.setIconPixmap(senalDeParada(kLado, padre != nullptr ? padre->devicePixelRatioF()
+                                                                 : qApp->devicePixelRatio()));
+#endif
+        caja.exec();
     }
 
     bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
+        const TFocoDevuelto vuelta(padre);
         return QMessageBox::question(padre, titulo, texto, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     }

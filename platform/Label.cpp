@@ -23,10 +23,25 @@ void TLabel::changeEvent(QEvent* evento) {
     }
 }
 
-// Keeps the top-left corner where the description put it.
+void TLabel::setFocusControl(QWidget* control) {
+    setBuddy(control);
+    ajustar();
+}
+
+// Keeps the top-left corner where the description put it. The control it
+// names, right of it on the same row, stays clear of its text however
+// wide the face draws it.
 void TLabel::ajustar() {
     if (autoSize_) {
         resize(sizeHint());
+    }
+    QWidget* nombrado = buddy();
+    if (nombrado == nullptr || nombrado->parentWidget() != parentWidget() || nombrado->x() < x()) {
+        return;
+    }
+    const int desde = geometry().right() + 1 + kHueco;
+    if (nombrado->x() < desde) {
+        nombrado->move(desde, nombrado->y());
     }
 }
 

@@ -16,12 +16,17 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
     void setCaption(const QString& caption);
+    // The control the label names, whose focus its access goes to.
+    void setFocusControl(QWidget* control);
 
 protected:
     void changeEvent(QEvent* evento) override;
 
 private:
     void ajustar();
+
+    // The least room between the text and the control it names.
+    static constexpr int kHueco = 4;
 
     bool autoSize_ = true;
 };

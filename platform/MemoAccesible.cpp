@@ -131,25 +131,59 @@ QString TMemoAccesible::attributes(int posicion, int* inicio, int* fin) const {
     return QString();
 }
 
+namespace {
+
+// What an event tells of a text: whole up to this many characters, its
+// start past that. A reader reads the rest from the pane when it wants
+// it; the accessibility bus never carries a pane of megabytes. Qt's bus
+// counts the length of a change from the text it carries, so a cut text
+// tells a cut length.
+constexpr std::size_t kAvisableBytes = 64 * 1024;
+
+// At most kAvisableBytes of `bytes` as text, cut where a character starts.
+QString avisable(std::string_view bytes, TCodificacion codigo) {
+    if (bytes.size() > kAvisableBytes) {
+        std::size_t corte = kAvisableBytes;
+        if (codigo == TCodificacion::Utf8) {
+            while (corte > 0 && (static_cast<unsigned char>(bytes[corte]) & 0xC0U) == 0x80U) {
+                --corte;
+            }
+        }
+        bytes = bytes.substr(0, corte);
+    }
+    return comoTexto(bytes, codigo);
+}
+
+} // namespace
+
 void TMemo::avisarEdicion(const core::TCambio& cambio) {
     const int donde = TMemoAccesible::caracterDe(*this, cambio.desde);
     if (!cambio.quitado.empty()) {
-        QAccessibleTextRemoveEvent quitar(this, donde, comoTexto(cambio.quitado, codificacion()));
+        QAccessibleTextRemoveEvent quitar(this, donde, avisable(cambio.quitado, codificacion()));
         QAccessible::updateAccessibility(&quitar);
     }
     if (!cambio.puesto.empty()) {
-        QAccessibleTextInsertEvent poner(this, donde, comoTexto(cambio.puesto, codificacion()));
+        QAccessibleTextInsertEvent poner(this, donde, avisable(cambio.puesto, codificacion()));
         QAccessible::updateAccessibility(&poner);
     }
 }
 
-// A whole new text, which a reader takes from the interface when it wants
-// it rather than in the event: it may be of megabytes.
+// A whole new text: a reader hears it come in, as an insert from the
+// start (a run's translation into an empty pane arrives this way), and
+// reads any more of it from the pane.
 void TMemo::avisarAccesibilidad() {
-    if (QAccessible::isActive()) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (documento_.size() == 0) {
         QAccessibleTextUpdateEvent cambio(this, 0, QString(), QString());
         QAccessible::updateAccessibility(&cambio);
+        return;
     }
+    const std::string inicio =
+        documento_.extraer(0, std::min(documento_.size(), kAvisableBytes + 1));
+    QAccessibleTextInsertEvent poner(this, 0, avisable(inicio, codificacion()));
+    QAccessible::updateAccessibility(&poner);
 }
 
 // The caret, and the selection with it, which a reader announces.

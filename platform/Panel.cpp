@@ -5,7 +5,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QStyle>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace tarvex::plataforma {
 
@@ -14,21 +17,36 @@ namespace {
 constexpr int kSeparacion = 16; // between the caption and the lateral control
 
 // What screen readers see of a panel: its caption as its name, and the
-// status bar as one.
+// status bar as one. A panel whose caption its controls cover only holds
+// them, and is no pane to a reader.
 class TPanelAccesible : public QAccessibleWidget {
 public:
     explicit TPanelAccesible(TPanel* panel)
         : QAccessibleWidget(panel, panel->esBarraDeEstado() ? QAccessible::StatusBar
                                                             : QAccessible::Pane) {}
+    QAccessible::Role role() const override {
+        if (!panel().esBarraDeEstado() && !panel().captionALaVista() &&
+            !panel().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            return QAccessible::Client;
+        }
+        return QAccessibleWidget::role();
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<const TPanel*>(widget())->caption();
+            return panel().esBarraDeEstado() || panel().captionALaVista() ? panel().caption()
+                                                                          : QString();
         }
         return QAccessibleWidget::text(t);
     }
+
+private:
+    const TPanel& panel() const { return *static_cast<const TPanel*>(widget()); }
 };
 
 QAccessibleInterface* fabrica(const QString& /*clase*/, QObject* objeto) {
+    if (auto* aviso = qobject_cast<TAviso*>(objeto)) {
+        return new QAccessibleWidget(aviso, QAccessible::Notification);
+    }
     auto* panel = qobject_cast<TPanel*>(objeto);
     return panel != nullptr ? new TPanelAccesible(panel) : nullptr;
 }
@@ -54,6 +72,21 @@ void TPanel::setCaption(const QString& caption) {
         QAccessibleEvent nombre(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nombre);
     }
+}
+
+void TPanel::anunciar(const QString& caption) {
+    setCaption(caption);
+    if (caption.isEmpty() || !QAccessible::isActive()) {
+        return;
+    }
+    if (aviso_ == nullptr) {
+        aviso_ = new TAviso(this);
+        aviso_->setGeometry(0, 0, 0, 0);
+    }
+    // Shown anew, it is heard anew, the same words too.
+    aviso_->setAccessibleName(caption);
+    aviso_->hide();
+    aviso_->show();
 }
 
 void TPanel::setLateral(QWidget* lateral) {
@@ -101,6 +134,20 @@ QRect TPanel::areaDelCaption() const {
 
 QString TPanel::captionMostrado() const {
     return fontMetrics().elidedText(caption_, Qt::ElideRight, areaDelCaption().width());
+}
+
+bool TPanel::captionALaVista() const {
+    if (caption_.isEmpty()) {
+        return false;
+    }
+    const QRect area = areaDelCaption();
+    const QRect texto = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                            fontMetrics().size(0, captionMostrado()), area) &
+                        area;
+    const auto hijos = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::none_of(hijos.begin(), hijos.end(), [&texto](const QWidget* hijo) {
+        return hijo->isVisible() && hijo->geometry().contains(texto);
+    });
 }
 
 QColor TPanel::color() const {

@@ -41,11 +41,18 @@ public:
     // The caption as painted, perhaps cut short, and where.
     QString captionMostrado() const;
     QRect areaDelCaption() const;
+    // Whether any of the caption shows: a panel that only holds controls,
+    // which cover it, has none to show.
+    bool captionALaVista() const;
 
     // A status bar: screen readers are told it is one, and hear its
     // caption whenever it changes.
     void setEsBarraDeEstado(bool si) { barraDeEstado_ = si; }
     bool esBarraDeEstado() const { return barraDeEstado_; }
+    // A status bar's caption that a screen reader speaks as it comes,
+    // wherever the focus is, as a notification of the bar (a report the
+    // user waits for; not every passing word of progress).
+    void anunciar(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -59,6 +66,16 @@ private:
     TBevel inner_ = TBevel::bvNone;
     TBevel outer_ = TBevel::bvRaised;
     bool barraDeEstado_ = false;
+    QWidget* aviso_ = nullptr;
+};
+
+// The point of a status bar that a reader is told comes to show when the
+// bar announces: it has no size and draws nothing.
+class TAviso : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TAviso(QWidget* parent) : QWidget(parent) {}
 };
 
 class TScrollBox : public QFrame {

@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks that a desktop gets
-# both programs, a launcher for text files and its icon, the manual pages in
+# both programs, a launcher for text files and its icon at every size, the manual pages in
 # English and Spanish, the software centre's description, the copyright and
 # the changelog.
 file(REMOVE_RECURSE "${PREFIX}")
@@ -9,7 +9,11 @@ if(NOT resultado EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${resultado}")
 endif()
 foreach(archivo bin/tarvex bin/tarvex-cli share/applications/tarvex.desktop
-        share/icons/hicolor/32x32/apps/tarvex.png share/man/man1/tarvex.1.gz
+        share/icons/hicolor/16x16/apps/tarvex.png share/icons/hicolor/24x24/apps/tarvex.png
+        share/icons/hicolor/32x32/apps/tarvex.png share/icons/hicolor/48x48/apps/tarvex.png
+        share/icons/hicolor/64x64/apps/tarvex.png share/icons/hicolor/128x128/apps/tarvex.png
+        share/icons/hicolor/256x256/apps/tarvex.png share/icons/hicolor/scalable/apps/tarvex.svg
+        share/man/man1/tarvex.1.gz
         share/man/man1/tarvex-cli.1.gz share/man/es/man1/tarvex.1.gz
         share/man/es/man1/tarvex-cli.1.gz share/metainfo/es.tarvex.Tarvex.metainfo.xml
         share/doc/tarvex/copyright share/doc/tarvex/changelog.gz)
