@@ -1,9 +1,9 @@
 #include "Foco.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace tarvex::plataforma {
-
 TFocoDevuelto::TFocoDevuelto(QWidget* padre)
     : ventana_(padre != nullptr ? padre->window() : QApplication::activeWindow()),
       foco_(QApplication::focusWidget()) {}
@@ -19,6 +19,14 @@ TFocoDevuelto::~TFocoDevuelto() {
         return;
     }
     ventana_->activateWindow();
+    // The window system may give the window the focus while a popup of
+    // the dialog (its name completion) is still going away; the widgets
+    // then never hear that their window is active again, though it has
+    // the keyboard, and a screen reader goes silent.
+    if (QGuiApplication::focusWindow() == ventana_->windowHandle() &&
+        QApplication::activeWindow() == nullptr) {
+        QApplication::setActiveWindow(ventana_);
+    }
     if (foco_ != nullptr && foco_->window() == ventana_ && foco_->isVisible() &&
         foco_->isEnabled()) {
         foco_->setFocus(Qt::ActiveWindowFocusReason);

@@ -1,8 +1,13 @@
 #!/usr/bin/python3
 # A screen reader's road through the real window, over AT-SPI as Orca
-# reads it: every control it must name has its name, the panes' texts read
-# as they show, the key field tells of each character typed and nothing of
-# the key, and after a run the status bar says its message.
+# reads it, listening to every event on the way: every control it must
+# name has its name, the panes' texts read as they show, the key field
+# tells of each character typed and nothing of the key; a run tells of the
+# translation it puts in the pane and announces its report as a
+# notification of the status bar while the key field keeps the focus; a
+# save announces what it wrote; after every dialog (open, save, the error
+# box, the About window) the main window is active again and the control
+# that had the focus has it back.
 #   LectorDePantalla.py FILE   (run by RealWindowReaderCheck.sh, where FILE
 #   is a Windows-1252 text with CR LF breaks in the folder the program and
 #   its open dialog start in)
@@ -29,8 +34,9 @@ def esperar(hallar, que, segundos=60):
         hallado = hallar()
         if hallado:
             return hallado
-        time.sleep(0.1)
-    sys.exit(f"lector: never found {que}")
+        time.sleep(0.05)
+    oido_claro = [e[:4] for e in oido if not e[0].endswith("showing")]
+    sys.exit(f"lector: never found {que}; heard {oido_claro[-12:]}")
 
 
 def programa():
@@ -66,6 +72,57 @@ def teclas(*nombres):
     subprocess.run(["xdotool", "key", "--delay", "40", *nombres], check=True)
 
 
+def escribir(que):
+    subprocess.run(["xdotool", "type", "--delay", "20", que], check=True)
+
+
+# Every event, as (type, role, name, detail1, detail2, data, ancestors' roles).
+oido = []
+
+
+def al_oir(evento):
+    try:
+        fuente = evento.source
+        rol, nombre = fuente.getRoleName(), fuente.name
+        arriba, padre = [], fuente.parent
+        while padre is not None and len(arriba) < 12:
+            arriba.append(padre.getRoleName())
+            padre = padre.parent
+    except Exception:  # the object may be gone by now
+        rol, nombre, arriba = "?", "?", []
+    dato = evento.any_data if isinstance(evento.any_data, str) else ""
+    oido.append((evento.type, rol, nombre, evento.detail1, evento.detail2, dato, arriba))
+
+
+for clase in ["object:state-changed:focused", "object:state-changed:showing",
+              "object:text-changed", "window:activate", "window:deactivate"]:
+    pyatspi.Registry.registerEventListener(al_oir, clase)
+
+
+def desde(marca, tipo, rol=None, nombre=None, uno_solo=True):
+    """The events heard since `marca` of `tipo` (a prefix), role and name."""
+    hallados = [e for e in oido[marca:] if e[0].startswith(tipo) and
+                (rol is None or e[1] == rol) and (nombre is None or e[2] == nombre)]
+    return hallados[:1] if uno_solo else hallados
+
+
+def foco_devuelto(marca, rol, nombre, que):
+    """The main window active again after a dialog, the focus back on the
+    control that had it, shown as focused."""
+    esperar(lambda: desde(marca, "window:activate", "frame"), f"the window active after {que}")
+    esperar(lambda: [e for e in desde(marca, "object:state-changed:focused", rol, nombre, False)
+                     if e[3] == 1], f"the focus on {nombre!r} after {que}")
+    control = uno(principal, rol, nombre)
+    if not control.getState().contains(pyatspi.STATE_FOCUSED):
+        fallos.append(f"after {que} {nombre!r} is not shown focused")
+
+
+def anunciado(marca, que):
+    """A notification of the status bar, shown with `que` in its name."""
+    return [e for e in desde(marca, "object:state-changed:showing", "notification", None, False)
+            if e[3] == 1 and que in e[2] and "status bar" in e[6]]
+
+
 archivo = sys.argv[1]
 # As a pane shows it, and as Qt's accessibility counts a break: one "\n".
 with open(archivo, "rb") as f:
@@ -86,48 +143,97 @@ for rol, nombre in [
 ]:
     if uno(principal, rol, nombre) is None:
         fallos.append(f"no {rol} {nombre!r}")
+# The modes say which way they go; a panel that only holds a pane is none.
+for nombre, descripcion in [("(1)", "empieza restando"), ("(2)", "empieza sumando")]:
+    modo = uno(principal, "radio button", nombre)
+    if modo is not None and modo.description != descripcion:
+        fallos.append(f"the mode {nombre} is described as {modo.description!r}")
+for nodo in nodos(principal):
+    if nodo.name == "Panel6" or (nodo.getRoleName() == "panel" and nodo.name.startswith("Panel")):
+        fallos.append(f"a {nodo.getRoleName()} named {nodo.name!r} is exposed")
 
-# The file, opened with the keyboard, reads in the source pane as it shows.
+# The file, opened with the keyboard, reads in the source pane as it shows;
+# the source pane has the focus then.
+marca = len(oido)
 teclas("F10", "Down", "Return")
 esperar(lambda: uno(tarvex, "dialog", "Abrir archivo") or uno(tarvex, "file chooser"),
         "the open dialog")
-subprocess.run(["xdotool", "type", "--delay", "20", archivo], check=True)
+escribir(archivo)
 teclas("Return")
 fuente = uno(principal, "text", "Texto de origen")
 esperar(lambda: texto(fuente) == origen, "the letter in the source pane")
+foco_devuelto(marca, "text", "Texto de origen", "the open dialog")
 
 # The key bar by its shortcut, a key with a slip mended: the key field
 # tells a listener of every character typed and removed, with a star for
 # each, and never the character itself.
-oido = []
-
-
-def al_cambiar(evento):
-    if evento.source is not None and evento.source.getRoleName() == "password text":
-        oido.append((evento.type, "" if evento.any_data is None else str(evento.any_data)))
-
-
-pyatspi.Registry.registerEventListener(al_cambiar, "object:text-changed")
+marca = len(oido)
 teclas("ctrl+l")
-subprocess.run(["xdotool", "type", "--delay", "20", "47219"], check=True)
+escribir("47219")
 teclas("BackSpace")
-esperar(lambda: len(oido) >= 6, "the key field's six changes")
-pyatspi.Registry.deregisterEventListener(al_cambiar, "object:text-changed")
-for tipo, dato in oido:
+esperar(lambda: len(desde(marca, "object:text-changed", "password text", None, False)) >= 6,
+        "the key field's six changes")
+clave = desde(marca, "object:text-changed", "password text", None, False)
+for tipo, _, _, _, _, dato, _ in clave:
     if dato.strip("*"):
         fallos.append(f"the key field's {tipo} carries {dato!r}")
-if ("object:text-changed:insert", "*") not in oido:
-    fallos.append(f"the key field told of no star typed: {oido}")
+if not [e for e in clave if e[0] == "object:text-changed:insert" and e[5] == "*"]:
+    fallos.append(f"the key field told of no star typed: {clave}")
 
-# Enter: the translation pane fills and the status bar says whether the
-# text comes back.
+# Enter: the translation pane tells of what came in, at its start and of
+# its length; the report, whether the text comes back, is announced while
+# the key field keeps the focus.
+marca = len(oido)
 teclas("Return")
 traduccion = uno(principal, "text", "Traducción")
 esperar(lambda: texto(traduccion) != "", "the translation")
+traducido = texto(traduccion)
+esperar(lambda: desde(marca, "object:text-changed:insert", "text", "Traducción"),
+        "the translation pane's insert")
+_, _, _, donde, largo, dato, _ = desde(marca, "object:text-changed:insert", "text",
+                                       "Traducción")[0]
+if (donde, largo, dato) != (0, len(traducido), traducido):
+    fallos.append(f"the pane's insert tells {(donde, largo, dato)!r} of {traducido!r}")
+informe = esperar(lambda: anunciado(marca, "vuelve") or anunciado(marca, "volverá"),
+                  "the run's report announced")
 barra = uno(principal, "status bar")
-dicho = esperar(lambda: barra.name, "a message in the status bar")
-if "vuelve" not in dicho and "volverá" not in dicho:
-    fallos.append(f"the status bar says {dicho!r}")
+if barra.name != informe[0][2]:
+    fallos.append(f"the status bar says {barra.name!r}, the announcement {informe[0][2]!r}")
+if [e for e in desde(marca, "object:state-changed:focused", None, None, False) if e[3] == 1]:
+    fallos.append("the run moved the focus from the key field")
+
+# Saved from the translation's own menu: the save is announced, and the
+# pane has the focus again.
+marca = len(oido)
+teclas("Tab", "Tab", "Tab", "Menu", "Up", "Return")
+esperar(lambda: uno(tarvex, "dialog", "Guardar como") or uno(tarvex, "file chooser"),
+        "the save dialog")
+escribir("carta")
+teclas("Return")
+esperar(lambda: anunciado(marca, "Guardado carta.cod"), "the save announced")
+foco_devuelto(marca, "text", "Traducción", "the save dialog")
+
+# A file that is not there: the error box, and after it the pane again.
+marca = len(oido)
+teclas("F10", "Down", "Return")
+esperar(lambda: desde(marca, "window:activate", "dialog"), "the open dialog")
+escribir("no-esta.txt")
+teclas("Return")
+esperar(lambda: desde(marca, "window:activate", "alert"), "the error box")
+marca = len(oido)
+teclas("Return")
+foco_devuelto(marca, "text", "Traducción", "the error box")
+
+# The About window from the bar's own command: its text is named, and
+# Escape brings the pane's focus back.
+marca = len(oido)
+teclas("F10", "Right", "Right", "Return")
+acerca = esperar(lambda: uno(tarvex, "dialog", "Acerca de TarvexV1.0"), "the About window")
+if uno(acerca, "text", "Contrato de licencia de usuario final") is None:
+    fallos.append("the About window's text has no name")
+marca = len(oido)
+teclas("Escape")
+foco_devuelto(marca, "text", "Traducción", "the About window")
 
 for f in fallos:
     print("lector:", f, file=sys.stderr)

@@ -1,0 +1,36 @@
+# The program's icon at every size a desktop asks for: the Windows icon
+# file holds each, and each picture installed on Linux is of its size.
+#   cmake -DRESOURCES=<resources folder> -P IconosCheck.cmake
+cmake_policy(SET CMP0057 NEW)
+set(lados 16 24 32 48 64 128 256)
+# An icon file: a 6-byte header (its count at byte 4, low byte first),
+# then 16 bytes for each picture, its width first (0 for 256).
+file(READ "${RESOURCES}/tarvex.ico" icono HEX)
+string(SUBSTRING "${icono}" 8 2 cuenta)
+math(EXPR cuenta "0x${cuenta}")
+set(tiene)
+math(EXPR ultimo "${cuenta} - 1")
+foreach(i RANGE ${ultimo})
+    math(EXPR donde "(6 + 16 * ${i}) * 2")
+    string(SUBSTRING "${icono}" ${donde} 2 ancho)
+    math(EXPR ancho "0x${ancho}")
+    if(ancho EQUAL 0)
+        set(ancho 256)
+    endif()
+    list(APPEND tiene ${ancho})
+endforeach()
+foreach(lado ${lados})
+    if(NOT lado IN_LIST tiene)
+        message(FATAL_ERROR "tarvex.ico has no ${lado}-pixel picture (it has ${tiene})")
+    endif()
+    # A PNG's width is the first of its header's numbers, at byte 16.
+    file(READ "${RESOURCES}/iconos/tarvex-${lado}.png" png HEX LIMIT 24)
+    string(SUBSTRING "${png}" 32 8 ancho)
+    math(EXPR ancho "0x${ancho}")
+    if(NOT ancho EQUAL lado)
+        message(FATAL_ERROR "tarvex-${lado}.png is ${ancho} pixels wide")
+    endif()
+endforeach()
+if(NOT EXISTS "${RESOURCES}/iconos/tarvex.svg")
+    message(FATAL_ERROR "no scalable icon")
+endif()
