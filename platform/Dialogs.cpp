@@ -2,13 +2,12 @@
 
 #include "Foco.h"
 #include "Parada.h"
+#include "Rutas.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace tarvex::plataforma {
 namespace {
@@ -43,12 +42,13 @@ public:
     void error(QWidget* padre, const QString& titulo, const QString& texto) override {
         const TFocoDevuelto vuelta(padre);
         QMessageBox caja(QMessageBox::Critical, titulo, texto, QMessageBox::Ok, padre);
-#if !defined(Q_OS_WIN)
-        // As large as Windows draws it in its boxes.
+        // As large as Windows draws it in its boxes; Windows draws its own.
         constexpr int kLado = 32;
-        caja.setIconPixmap(senalDeParada(kLado, padre != nullptr ? padre->devicePixelRatioF()
-                                                                 : qApp->devicePixelRatio()));
-#endif
+        const QPixmap senal = senalDeParada(kLado, padre != nullptr ? padre->devicePixelRatioF()
+                                                                    : qApp->devicePixelRatio());
+        if (!senal.isNull()) {
+            caja.setIconPixmap(senal);
+        }
         caja.exec();
     }
 
@@ -62,18 +62,10 @@ public:
 TDialogos* instalados = nullptr;
 QString ultimaCarpeta;
 
-QString carpetaSinRecuerdo() {
-#if defined(Q_OS_WIN)
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#else
-    return QDir::currentPath();
-#endif
-}
-
 } // namespace
 
 bool TFileDialog::Execute(QWidget* padre) {
-    InitialDir = !ultimaCarpeta.isEmpty() ? ultimaCarpeta : carpetaSinRecuerdo();
+    InitialDir = !ultimaCarpeta.isEmpty() ? ultimaCarpeta : carpetaInicial();
     return TDialogos::actuales().ejecutar(*this, padre);
 }
 

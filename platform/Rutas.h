@@ -21,6 +21,10 @@ QString rutaLegible(const QString& ruta);
 QString rutaDeUrl(const QUrl& url);
 // Whether something has the name.
 bool existeRuta(const QString& ruta);
+// Where the open and save dialogs start before any file was opened or
+// saved: the folder the program was started in on POSIX, as a terminal
+// user expects, the user's Documents on Windows, never the program's own.
+QString carpetaInicial();
 // Text for the terminal or console, as core::sistema::prepararConsola left it.
 std::string textoParaConsola(const QString& texto);
 

@@ -2,6 +2,8 @@
 
 #include "Utf8.h"
 
+#include <QDir>
+
 #include <sys/stat.h>
 
 namespace tarvex::plataforma {
@@ -74,6 +76,10 @@ bool existeRuta(const QString& ruta) {
 
 std::string textoParaConsola(const QString& texto) {
     return texto.toLocal8Bit().toStdString();
+}
+
+QString carpetaInicial() {
+    return QDir::currentPath();
 }
 
 } // namespace tarvex::plataforma

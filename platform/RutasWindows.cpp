@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tarvex::plataforma {
 
@@ -29,6 +30,10 @@ bool existeRuta(const QString& ruta) {
 // The console shows UTF-8 once the program has prepared it.
 std::string textoParaConsola(const QString& texto) {
     return texto.toStdString();
+}
+
+QString carpetaInicial() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 } // namespace tarvex::plataforma

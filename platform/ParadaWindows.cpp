@@ -1,0 +1,9 @@
+#include "Parada.h"
+
+namespace tarvex::plataforma {
+
+QPixmap senalDeParada(int /*lado*/, qreal /*escala*/) {
+    return QPixmap();
+}
+
+} // namespace tarvex::plataforma
