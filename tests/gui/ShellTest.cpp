@@ -5,6 +5,7 @@
 #include "Master.h"
 #include "Memo.h"
 #include "Ocupacion.h"
+#include "Parada.h"
 #include "Titulo.h"
 #include "Traductor.h"
 #include "Ventanas.h"
@@ -51,6 +52,20 @@ TEST(Shell, AFailureLeavingAHandlerEndsInTheErrorBoxAndTheProgramGoesOn) {
               tituloDeAplicacion(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(dialogos.errores[0].texto, QString::fromUtf16(u"'ñ' is not a valid integer value."));
     EXPECT_EQ(despues, 0);
+}
+
+// The stop sign is drawn for the device pixels of the box's screen, not
+// enlarged from a small picture (where the system draws its own, there is
+// none of ours).
+TEST(Shell, TheErrorBoxStopSignIsDrawnForTheScale) {
+    for (const qreal escala : {1.0, 1.25, 3.0}) {
+        const QPixmap senal = plataforma::senalDeParada(32, escala);
+        if (senal.isNull()) {
+            continue;
+        }
+        EXPECT_EQ(senal.deviceIndependentSize().toSize(), QSize(32, 32)) << escala;
+        EXPECT_GE(senal.width(), qRound(32 * escala)) << escala;
+    }
 }
 
 TEST(Shell, SalirEndsTheRunWithExitCodeZeroWhileTheIndicatorBlinks) {
