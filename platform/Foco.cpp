@@ -4,6 +4,7 @@
 #include <QWindow>
 
 namespace tarvex::plataforma {
+
 TFocoDevuelto::TFocoDevuelto(QWidget* padre)
     : ventana_(padre != nullptr ? padre->window() : QApplication::activeWindow()),
       foco_(QApplication::focusWidget()) {}

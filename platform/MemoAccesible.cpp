@@ -133,7 +133,7 @@ QString TMemoAccesible::attributes(int posicion, int* inicio, int* fin) const {
 
 namespace {
 
-// What an event tells of a text: whole up to this many characters, its
+// What an event tells of a text: whole up to this many bytes of it, its
 // start past that. A reader reads the rest from the pane when it wants
 // it; the accessibility bus never carries a pane of megabytes. Qt's bus
 // counts the length of a change from the text it carries, so a cut text
