@@ -154,13 +154,11 @@ void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view 
     } else {
         indice_.despuesDeEditar(texto_, desde, hasta - desde, bytes.size());
     }
-    if (observador_ != nullptr) {
-        cambio.quitado = quitado;
-        cambio.puesto = bytes;
-        observador_->alCambiar(*this, cambio);
-        if (codigo_ != antes) {
-            observador_->alCambiarEstado(*this);
-        }
+    cambio.quitado = quitado;
+    cambio.puesto = bytes;
+    avisar([&](TObservadorDeDocumento& o) { o.alCambiar(*this, cambio); });
+    if (codigo_ != antes) {
+        avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
     }
 }
 
@@ -183,11 +181,9 @@ void TDocumento::ponerTexto(TTextoListo listo) {
     deshacer_.clear();
     rehacer_.clear();
     indice_.olvidar();
-    if (observador_ != nullptr) {
-        observador_->alCambiarTodo(*this);
-        if (antes != codigo_ || cambiadosAntes != cambiados_) {
-            observador_->alCambiarEstado(*this);
-        }
+    avisar([this](TObservadorDeDocumento& o) { o.alCambiarTodo(*this); });
+    if (antes != codigo_ || cambiadosAntes != cambiados_) {
+        avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
     }
 }
 
@@ -231,9 +227,9 @@ TResultado TDocumento::agregarAlFinal(TTextoListo listo) {
     // of what the user's edits took as "?".
     const int cambiados = cambiados_;
     ponerTexto(std::move(listo));
-    if (cambiados != 0 && observador_ != nullptr) {
+    if (cambiados != 0) {
         cambiados_ = cambiados;
-        observador_->alCambiarEstado(*this);
+        avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
     }
     return TResultado::Hecho;
 }
@@ -253,9 +249,18 @@ void TDocumento::seleccionar(std::size_t ancla, std::size_t cursor) {
 }
 
 void TDocumento::avisarCursor() {
-    if (observador_ != nullptr) {
-        observador_->alMoverCursor(*this);
+    avisar([this](TObservadorDeDocumento& o) { o.alMoverCursor(*this); });
+}
+
+void TDocumento::agregarObservador(TObservadorDeDocumento& observador) {
+    if (std::find(observadores_.begin(), observadores_.end(), &observador) == observadores_.end()) {
+        observadores_.push_back(&observador);
     }
+}
+
+void TDocumento::quitarObservador(TObservadorDeDocumento& observador) {
+    observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), &observador),
+                        observadores_.end());
 }
 
 TDocumento::TMarca TDocumento::nuevaMarca(std::size_t posicion) {
@@ -353,8 +358,8 @@ TResultado TDocumento::editar(std::size_t desde, std::size_t hasta, std::string 
     }
     rehacer_.clear();
     ponerCursor(desde + bytes.size());
-    if (cambiados > 0 && observador_ != nullptr) {
-        observador_->alCambiarEstado(*this);
+    if (cambiados > 0) {
+        avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
     }
     return TResultado::Hecho;
 }
@@ -399,8 +404,8 @@ void TDocumento::aplicarPaso(TPaso& paso, bool haciaAtras) {
         }
     }
     ponerCursor(cursor);
-    if (antes != cambiados_ && observador_ != nullptr) {
-        observador_->alCambiarEstado(*this);
+    if (antes != cambiados_) {
+        avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
     }
 }
 

@@ -72,7 +72,12 @@ public:
     TDocumento& operator=(const TDocumento&) = delete;
 
     std::size_t capacidad() const noexcept { return capacidad_; }
-    void ponerObservador(TObservadorDeDocumento* observador) { observador_ = observador; }
+    // Any number watch the document, each told of every change in the
+    // order they came; one that goes away leaves first. One may come or
+    // leave while it hears: a notice goes to those that watched when it
+    // was sent and still do.
+    void agregarObservador(TObservadorDeDocumento& observador);
+    void quitarObservador(TObservadorDeDocumento& observador);
 
     const TTextoEnBytes& texto() const noexcept { return texto_; }
     std::size_t size() const noexcept { return texto_.size(); }
@@ -201,7 +206,19 @@ private:
     std::vector<TPaso> deshacer_;
     std::vector<TPaso> rehacer_;
     mutable TIndiceDeCaracteres indice_;
-    TObservadorDeDocumento* observador_ = nullptr;
+    std::vector<TObservadorDeDocumento*> observadores_;
+
+    template <typename F> void avisar(F aviso) {
+        if (observadores_.empty()) {
+            return;
+        }
+        const std::vector<TObservadorDeDocumento*> ahora = observadores_;
+        for (TObservadorDeDocumento* o : ahora) {
+            if (std::find(observadores_.begin(), observadores_.end(), o) != observadores_.end()) {
+                aviso(*o);
+            }
+        }
+    }
 };
 
 } // namespace tarvex::core

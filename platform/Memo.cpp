@@ -115,7 +115,7 @@ TSinBarras::~TSinBarras() {
 const QString TMemo::kFormatoDeBytes = QStringLiteral("application/x-tarvex-bytes");
 
 TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) {
-    documento_.ponerObservador(this);
+    documento_.agregarObservador(*this);
     primariaDesde_ = documento_.nuevaMarca(0);
     primariaHasta_ = documento_.nuevaMarca(0);
     vista_.ponerLetra(font());
@@ -129,7 +129,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) 
 }
 
 TMemo::~TMemo() {
-    documento_.ponerObservador(nullptr);
+    documento_.quitarObservador(*this);
 }
 
 TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {

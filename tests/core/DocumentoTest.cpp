@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -383,6 +384,58 @@ TEST(Document, TypingUndoesAWordAtATime) {
 // text too, as "Limpiar" leaves, which a std::string would otherwise keep
 // the old block for. (glibc serves blocks this large straight from the
 // system, so what it holds is what the program holds.)
+// What one watcher heard, as words: "cambio 0+1", "todo", "estado", "cursor".
+class TOido : public TObservadorDeDocumento {
+public:
+    std::vector<std::string> oido;
+    std::function<void()> alOir;
+
+    void alCambiar(const TDocumento& /*d*/, const TCambio& cambio) override {
+        oir("cambio " + std::to_string(cambio.desde) + "+" + std::string(cambio.puesto));
+    }
+    void alCambiarTodo(const TDocumento& /*d*/) override { oir("todo"); }
+    void alCambiarEstado(const TDocumento& /*d*/) override { oir("estado"); }
+    void alMoverCursor(const TDocumento& /*d*/) override { oir("cursor"); }
+
+private:
+    void oir(std::string que) {
+        oido.push_back(std::move(que));
+        if (alOir) {
+            alOir();
+        }
+    }
+};
+
+TEST(Document, EveryWatcherHearsEachChangeUntilItLeavesEvenWhileHearing) {
+    TDocumento d;
+    TOido uno;
+    TOido otro;
+    d.agregarObservador(uno);
+    d.agregarObservador(otro);
+    d.agregarObservador(uno); // once is enough
+    d.ponerTexto("ab");
+    d.ponerCursor(1);
+    d.escribir("x");
+    const std::vector<std::string> todo = {"todo", "cursor", "cambio 1+x", "cursor"};
+    EXPECT_EQ(uno.oido, todo);
+    EXPECT_EQ(otro.oido, todo);
+
+    // The first to hear takes the other away, and itself: the rest of
+    // that notice reaches neither, and nothing after it.
+    uno.oido.clear();
+    otro.oido.clear();
+    uno.alOir = [&] {
+        d.quitarObservador(otro);
+        d.quitarObservador(uno);
+    };
+    d.escribir("y");
+    EXPECT_EQ(uno.oido, std::vector<std::string>{"cambio 2+y"});
+    EXPECT_TRUE(otro.oido.empty());
+    d.escribir("z");
+    EXPECT_EQ(uno.oido.size(), 1U);
+    EXPECT_EQ(d.extraer(0, d.size()), "axyzb");
+}
+
 TEST(Document, ATextReplacedByAShorterOneGivesItsMemoryBack) {
     constexpr std::size_t kLargo = std::size_t{64} << 20;
     for (const std::size_t largo : {0, 5, 100}) {

@@ -80,7 +80,7 @@ private:
 class Vista : public testing::Test {
 protected:
     void SetUp() override {
-        documento.ponerObservador(&avisos);
+        documento.agregarObservador(avisos);
         vista.ponerLetra(letra());
         vista.ponerTamano(QSize(kAncho, 200));
     }
