@@ -379,12 +379,8 @@ TEST(Document, TypingUndoesAWordAtATime) {
     EXPECT_FALSE(d.puedeRehacer());
 }
 
-#if defined(TARVEX_MALLOC_DE_GLIBC)
-// A text that goes gives its memory back, whatever replaces it: an empty
-// text too, as "Limpiar" leaves, which a std::string would otherwise keep
-// the old block for. (glibc serves blocks this large straight from the
-// system, so what it holds is what the program holds.)
-// What one watcher heard, as words: "cambio 0+1", "todo", "estado", "cursor".
+// What one watcher heard, as words: "cambio 1+x" (where, and what came),
+// "todo", "estado", "cursor".
 class TOido : public TObservadorDeDocumento {
 public:
     std::vector<std::string> oido;
@@ -436,6 +432,11 @@ TEST(Document, EveryWatcherHearsEachChangeUntilItLeavesEvenWhileHearing) {
     EXPECT_EQ(d.extraer(0, d.size()), "axyzb");
 }
 
+#if defined(TARVEX_MALLOC_DE_GLIBC)
+// A text that goes gives its memory back, whatever replaces it: an empty
+// text too, as "Limpiar" leaves, which a std::string would otherwise keep
+// the old block for. (glibc serves blocks this large straight from the
+// system, so what it holds is what the program holds.)
 TEST(Document, ATextReplacedByAShorterOneGivesItsMemoryBack) {
     constexpr std::size_t kLargo = std::size_t{64} << 20;
     for (const std::size_t largo : {0, 5, 100}) {
