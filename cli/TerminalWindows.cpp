@@ -10,6 +10,7 @@
 namespace tarvex::cli {
 
 const char* const kTerminal = "CONIN$";
+
 namespace {
 
 // The console while the key is asked for, where the Ctrl+C handler, which

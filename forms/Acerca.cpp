@@ -25,10 +25,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     ui->Label1->setPalette(navy);
 
+    ui->Memo1->setAccessibleName(QStringLiteral("Contrato de licencia de usuario final"));
     // The clauses hang from one tab stop just past the widest number,
     // "1.1": the face's average width is no measure of its letters.
-    ui->Memo1->setAccessibleName(QStringLiteral("Contrato de licencia de usuario final"));
-
     const QFontMetricsF medidas(ui->Memo1->font());
     ui->Memo1->setTabStopDistance(std::ceil(medidas.horizontalAdvance(QStringLiteral("1.1  "))));
 

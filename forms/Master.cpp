@@ -59,6 +59,11 @@ struct TTraducido {
 
 namespace {
 
+// A file's own name, without its folder, as messages write it.
+QString soloNombre(const QString& archivo) {
+    return plataforma::rutaLegible(QFileInfo(archivo).fileName());
+}
+
 QColor colorCara() {
     return QApplication::palette().color(QPalette::Button);
 }
@@ -432,7 +437,7 @@ void TForm1::Codificar1Click() {
 // window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
     plataforma::TFileDialog::Recordar(nombre);
-    const QString archivo = plataforma::rutaLegible(QFileInfo(nombre).fileName());
+    const QString archivo = soloNombre(nombre);
     plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::Si,
                              {ui->Memo1, ui->Memo2, ui->Edit1}};
@@ -513,7 +518,7 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
                 .arg(plataforma::rutaLegible(nombre)))) {
         return;
     }
-    const QString archivo = plataforma::rutaLegible(QFileInfo(nombre).fileName());
+    const QString archivo = soloNombre(nombre);
     plataforma::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::No,
                              {&memo}};

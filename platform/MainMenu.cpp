@@ -107,16 +107,21 @@ void TMainMenu::focusOutEvent(QFocusEvent* evento) {
     if (evento->reason() != Qt::PopupFocusReason && evento->reason() != Qt::MenuBarFocusReason) {
         vuelta_ = nullptr;
         if (activeAction() != nullptr && QApplication::activePopupWidget() == nullptr) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QMenuBar::keyPressEvent(&escape);
+            apagar();
         }
     }
 }
 
-// Nothing of the bar lit, and the keyboard back where it was.
-void TMainMenu::dejar() {
+// Nothing of the bar lit: Qt's own Escape on the bar, which leaves its
+// keyboard walk too.
+void TMainMenu::apagar() {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QMenuBar::keyPressEvent(&escape);
+}
+
+// Nothing of the bar lit, and the keyboard back where it was.
+void TMainMenu::dejar() {
+    apagar();
     QWidget* vuelta = vuelta_;
     vuelta_ = nullptr;
     if (!hasFocus()) {

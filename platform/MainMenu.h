@@ -29,6 +29,7 @@ protected:
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    void apagar();
     void dejar();
 
     QPointer<QWidget> vuelta_;
