@@ -18,13 +18,8 @@ ventana_en_carpeta
 carta='Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n'
 printf "$carta" >carta.txt
 printf "$carta$carta" >dos.txt
-# What tarvex-cli writes for FILE, as printf's escapes.
-cifrado() {
-    TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY "$1" | od -An -tx1 | tr -d ' \n' |
-        sed 's/../\\x&/g'
-}
-esperado=$(cifrado carta.txt)
-esperado_dos=$(cifrado dos.txt)
+esperado=$(ventana_cifrado "$cli" carta.txt)
+esperado_dos=$(ventana_cifrado "$cli" dos.txt)
 rm dos.txt
 
 "$programa" >/dev/null 2>&1 &
@@ -45,12 +40,7 @@ esperar "Abrir archivo"
 xdotool type --delay 20 "carta.txt"
 teclas Return
 esperar "$principal"
-teclas ctrl+l                           # the key bar, the caret in the key field
-xdotool type --delay 20 "4721"
-teclas Return
-# From the key field: the mode, then the panes; the translation's own menu,
-# whose last item saves it.
-teclas Tab Tab Tab Menu Up Return
+ventana_cifrar_y_guardar
 guardar_como "Guardar como" carta       # the first save shows the dialog's own title
 esperar_archivo carta.cod "$esperado"
 

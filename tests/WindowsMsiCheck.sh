@@ -57,25 +57,16 @@ clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' ||
 # which Windows merges into it, so the command the association registers
 # is run here as the shell would run it, with the file for "%1".
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.cod
-esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.cod | od -An -tx1 | tr -d ' \n' |
-    sed 's/../\\x&/g')
+esperado=$(ventana_cifrado "$cli" carta.cod)
 orden=$(clave 'HKCU\Software\Classes\Tarvex.cod\shell\open\command' |
     sed -n 's/^ *(Default) *REG_SZ *//p')
 [[ $orden == '"'*'" "%1"' ]] || falla "the association's command is $orden"
 exe=${orden#\"}
 exe=${exe%%\"*}
-ventanas=$("$wine" winepath -w "$PWD" 2>/dev/null | tr -d '\r')
-"$wine" "$exe" "$ventanas\\carta.cod" >/dev/null 2>&1 &
-app=$!
+ventana_abrir_en_wine "$exe" "$PWD/carta.cod"
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 60 "$@"; }
-esperar "Acerca de TarvexV1\.0"
-teclas Escape
-esperar "$principal"
-teclas ctrl+l
-xdotool type --delay 30 "4721"
-teclas Return
-teclas Tab Tab Tab Menu Up Return
+ventana_cifrar_y_guardar
 esperar_dialogo_sin_titulo
 xdotool type --delay 30 "traducida"     # beside the file it opened
 teclas Return

@@ -24,17 +24,11 @@ unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
 ventana_caras_de_windows
 
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
-esperado=$(TARVEX_KEY=4721 "$cli" --key-env TARVEX_KEY carta.txt | od -An -tx1 | tr -d ' \n' |
-    sed 's/../\\x&/g')
+esperado=$(ventana_cifrado "$cli" carta.txt)
 
-"$wine" "$exe" "$("$wine" winepath -w "$PWD/carta.txt" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 &
-app=$!
+ventana_abrir_en_wine "$exe" "$PWD/carta.txt"
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 60 "$@"; }
-
-esperar "Acerca de TarvexV1\.0"
-teclas Escape
-esperar "$principal"
 teclas F10 Down Return                  # Archivo - File, Abrir archivo de texto
 esperar "Abrir archivo"
 # The dialog starts in the folder of the file opened last, the one named
@@ -42,10 +36,7 @@ esperar "Abrir archivo"
 xdotool type --delay 30 "carta.txt"
 teclas Return
 esperar "$principal"
-teclas ctrl+l                           # the key bar, the caret in the key field
-xdotool type --delay 30 "4721"
-teclas Return
-teclas Tab Tab Tab Menu Up Return
+ventana_cifrar_y_guardar
 esperar_dialogo_sin_titulo
 xdotool type --delay 30 "carta"
 teclas Return

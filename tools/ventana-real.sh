@@ -97,6 +97,33 @@ esperar_archivo() {
     return 1
 }
 
+# What tarvex-cli ($1) writes for file $2 with the key 4721, as printf's
+# escapes, for esperar_archivo.
+ventana_cifrado() {
+    TARVEX_KEY=4721 "$1" --key-env TARVEX_KEY "$2" | od -An -tx1 | tr -d ' \n' |
+        sed 's/../\\x&/g'
+}
+
+# In the main window: the key bar by its shortcut, the key 4721 and Enter;
+# then from the key field, past the mode to the translation, its own
+# menu's last item, which asks where to save it. Keys go VENTANA_DEMORA ms
+# apart (40 unless set).
+ventana_cifrar_y_guardar() {
+    xdotool key --delay "${VENTANA_DEMORA:-40}" ctrl+l
+    xdotool type --delay 30 "4721"
+    xdotool key --delay "${VENTANA_DEMORA:-40}" Return Tab Tab Tab Menu Up Return
+}
+
+# The Windows program $1 started under wine ($wine) with the file $2, named
+# as Windows names it, in $app; the About window it opens with closed.
+ventana_abrir_en_wine() {
+    "$wine" "$1" "$("$wine" winepath -w "$2" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 &
+    app=$!
+    esperar "Acerca de TarvexV1\.0"
+    xdotool key Escape
+    esperar "Tarvex V1\.0 .*"
+}
+
 # Windows comes with these faces; a new wine prefix ($WINEPREFIX) lacks
 # them. Liberation Sans, of Arial's metrics, stands in for Arial, and
 # FreeSans for Segoe UI Symbol, which draws the control codes' symbols
@@ -108,7 +135,7 @@ ventana_caras_de_windows() {
         /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/fonts/truetype/freefont/FreeSans.ttf \
         /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf "$caras"/
-    export VENTANA_PACIENCIA=1800
+    export VENTANA_PACIENCIA=1800 VENTANA_DEMORA=60
 }
 
 # The system's own save dialog has a title of its own, none under wine:
