@@ -1,96 +1,15 @@
 #include "Documento.h"
 
 #include "CodigoAnsi.h"
+#include "Entrada.h"
 #include "Utf8.h"
 
-#include <utf8proc.h>
-
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace tarvex::core {
 namespace {
-
-enum class TClase { Blanco, Palabra, Signo };
-
-constexpr char kDesconocido = '?';
-
-// `utf8` with every break form (CR LF, a lone CR or LF, Unicode's line
-// and paragraph separators) as CR LF, and each character 0, which would
-// end the memo's text there, as "?", counted.
-std::string conSaltosDeMemo(std::string_view utf8, int& cambiados) {
-    std::string limpio;
-    limpio.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char b = utf8[i];
-        if (b == '\r' || b == '\n') {
-            limpio += "\r\n";
-            i += b == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n' ? 2 : 1;
-            continue;
-        }
-        if (b == '\0') {
-            limpio += kDesconocido;
-            ++cambiados;
-            ++i;
-            continue;
-        }
-        std::size_t largo = 0;
-        const char32_t punto = caracterUtf8(utf8.substr(i), largo);
-        if (punto == 0x2028 || punto == 0x2029) {
-            limpio += "\r\n";
-        } else {
-            limpio.append(utf8.substr(i, largo));
-        }
-        i += largo;
-    }
-    return limpio;
-}
-
-// `utf8` composed (NFC), so that a letter typed or pasted as a base and a
-// combining accent becomes the one letter Windows-1252 may have.
-std::string compuesto(const std::string& utf8) {
-    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> nfc(
-        utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(utf8.c_str())), &std::free);
-    return nfc ? std::string(reinterpret_cast<const char*>(nfc.get())) : utf8;
-}
-
-// Each user-perceived character (grapheme cluster) of `utf8`, with its
-// code points.
-template <typename Poner> void cadaGrafema(std::string_view utf8, Poner&& poner) {
-    std::u32string grafema;
-    utf8proc_int32_t estado = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t largo = 0;
-        const char32_t punto = caracterUtf8(utf8.substr(i), largo);
-        if (!grafema.empty() &&
-            utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(grafema.back()),
-                                             static_cast<utf8proc_int32_t>(punto), &estado)) {
-            poner(grafema);
-            grafema.clear();
-        }
-        grafema += punto;
-        i += largo;
-    }
-    if (!grafema.empty()) {
-        poner(grafema);
-    }
-}
-
-bool esLetraODigito(char32_t punto) {
-    switch (utf8proc_category(static_cast<utf8proc_int32_t>(punto))) {
-    case UTF8PROC_CATEGORY_LU:
-    case UTF8PROC_CATEGORY_LL:
-    case UTF8PROC_CATEGORY_LT:
-    case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO:
-    case UTF8PROC_CATEGORY_ND:
-    case UTF8PROC_CATEGORY_NL:
-    case UTF8PROC_CATEGORY_NO:
-        return true;
-    default:
-        return punto == U'_';
-    }
-}
 
 std::size_t saltosEn(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -98,40 +17,8 @@ std::size_t saltosEn(std::string_view bytes) {
 
 } // namespace
 
-std::string TDocumento::comoBytes(std::string_view utf8, TCodificacion codigo, int& cambiados) {
-    std::string limpio = conSaltosDeMemo(utf8, cambiados);
-    if (codigo == TCodificacion::Utf8) {
-        return limpio;
-    }
-    std::string bytes;
-    bytes.reserve(limpio.size());
-    cadaGrafema(compuesto(limpio), [&](const std::u32string& grafema) {
-        std::string suyos;
-        for (const char32_t punto : grafema) {
-            const auto b = byteAnsi(punto);
-            if (!b) {
-                suyos.assign(1, kDesconocido);
-                ++cambiados;
-                break;
-            }
-            suyos += static_cast<char>(*b);
-        }
-        bytes += suyos;
-    });
-    return bytes;
-}
-
-bool TDocumento::cabeEnAnsi(std::string_view utf8) {
-    if (esAscii(utf8)) {
-        return true;
-    }
-    int cambiados = 0;
-    comoBytes(utf8, TCodificacion::Ansi, cambiados);
-    return cambiados == 0;
-}
-
 // Every change of the text ends here: the bytes, what points into them,
-// the encoding, the character index, and then the observer.
+// the encoding, the character index, and then the watchers.
 void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
                          TCodificacion codigo) {
     indice_.antesDeEditar(texto_, desde, hasta);
@@ -144,8 +31,14 @@ void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view 
     texto_.Borrar(desde, hasta - desde);
     texto_.Insertar(desde, bytes);
     altos_ = altos_ - contarAltos(quitado) + contarAltos(bytes);
-    for (std::size_t& p : posiciones_) {
+    const auto seguir = [&](std::size_t& p) {
         p = p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
+    };
+    for (std::size_t& p : posiciones_) {
+        seguir(p);
+    }
+    for (TMarca* m : marcas_) {
+        seguir(m->posicion_);
     }
     const TCodificacion antes = codigo_;
     codigo_ = altos_ == 0 ? TCodificacion::Ansi : codigo;
@@ -177,9 +70,11 @@ void TDocumento::ponerTexto(TTextoListo listo) {
     codigo_ = listo.codigo;
     texto_ = std::move(listo.texto);
     cambiados_ = 0;
-    std::fill(posiciones_.begin(), posiciones_.end(), 0);
-    deshacer_.clear();
-    rehacer_.clear();
+    posiciones_.fill(0);
+    for (TMarca* m : marcas_) {
+        m->posicion_ = 0;
+    }
+    historial_.olvidar();
     indice_.olvidar();
     avisar([this](TObservadorDeDocumento& o) { o.alCambiarTodo(*this); });
     if (antes != codigo_ || cambiadosAntes != cambiados_) {
@@ -206,8 +101,7 @@ TResultado TDocumento::agregarAlFinal(std::string bytes) {
     // The user's steps were made in the memo's old encoding; they cannot
     // be taken back in another.
     if (codigo != codigo_ && altos_ > 0) {
-        deshacer_.clear();
-        rehacer_.clear();
+        historial_.olvidar();
     }
     cambiar(size(), size(), bytes, codigo);
     return TResultado::Hecho;
@@ -252,24 +146,37 @@ void TDocumento::avisarCursor() {
     avisar([this](TObservadorDeDocumento& o) { o.alMoverCursor(*this); });
 }
 
-void TDocumento::agregarObservador(TObservadorDeDocumento& observador) {
+void TDocumento::agregarObservador(TObservadorDeDocumento& observador) const {
     if (std::find(observadores_.begin(), observadores_.end(), &observador) == observadores_.end()) {
         observadores_.push_back(&observador);
     }
 }
 
-void TDocumento::quitarObservador(TObservadorDeDocumento& observador) {
+void TDocumento::quitarObservador(TObservadorDeDocumento& observador) const {
     observadores_.erase(std::remove(observadores_.begin(), observadores_.end(), &observador),
                         observadores_.end());
 }
 
-TDocumento::TMarca TDocumento::nuevaMarca(std::size_t posicion) {
-    posiciones_.push_back(std::min(posicion, size()));
-    return posiciones_.size() - 1;
+TDocumento::~TDocumento() {
+    for (TMarca* m : marcas_) {
+        m->documento_ = nullptr;
+    }
 }
 
-void TDocumento::moverMarca(TMarca m, std::size_t posicion) noexcept {
-    posiciones_[m] = std::min(posicion, size());
+TMarca::TMarca(const TDocumento& documento, std::size_t posicion)
+    : documento_(&documento), posicion_(std::min(posicion, documento.size())) {
+    documento.marcas_.push_back(this);
+}
+
+TMarca::~TMarca() {
+    if (documento_ != nullptr) {
+        auto& marcas = documento_->marcas_;
+        marcas.erase(std::remove(marcas.begin(), marcas.end(), this), marcas.end());
+    }
+}
+
+void TMarca::mover(std::size_t posicion) noexcept {
+    posicion_ = documento_ != nullptr ? std::min(posicion, documento_->size()) : posicion;
 }
 
 TResultado TDocumento::admite(std::size_t quitados, std::size_t puestos) const {
@@ -301,13 +208,9 @@ TResultado TDocumento::escribir(std::string_view utf8, bool tecleado) {
     const std::size_t hasta = finDeSeleccion();
     // An ASCII memo can still become UTF-8 and keep every character; one
     // with other code-page bytes would change their meaning.
-    TCodificacion codigo = codigo_;
-    if (quedaAscii(desde, hasta)) {
-        codigo = cabeEnAnsi(utf8) ? TCodificacion::Ansi : TCodificacion::Utf8;
-    }
-    int cambiados = 0;
-    std::string bytes = comoBytes(utf8, codigo, cambiados);
-    return editar(desde, hasta, std::move(bytes), codigo, cambiados, tecleado);
+    TEntrada entrada = comoEntrada(utf8, codigo_, quedaAscii(desde, hasta));
+    return editar(desde, hasta, std::move(entrada.bytes), entrada.codigo, entrada.cambiados,
+                  tecleado);
 }
 
 TResultado TDocumento::ponerBytes(std::string_view bytes, TCodificacion codigo) {
@@ -340,23 +243,10 @@ TResultado TDocumento::editar(std::size_t desde, std::size_t hasta, std::string 
         return admitida;
     }
     TEdicion edicion{desde, extraer(desde, hasta), bytes, codigo_, codigo_, cambiados, tecleado};
-    // Typing goes back a word's worth of keys at a time, not one by one.
-    TEdicion* anterior =
-        deshacer_.empty() || deshacer_.back().size() != 1 ? nullptr : &deshacer_.back().front();
-    const bool seguido = tecleado && anterior != nullptr && anterior->tecleado &&
-                         edicion.quitado.empty() && bytes != "\r\n" && bytes != " " &&
-                         anterior->desde + anterior->puesto.size() == desde;
     cambiar(desde, hasta, bytes, codigo);
     edicion.codigoDespues = codigo_;
     cambiados_ += cambiados;
-    if (seguido) {
-        anterior->puesto += bytes;
-        anterior->codigoDespues = codigo_;
-        anterior->cambiados += cambiados;
-    } else {
-        deshacer_.push_back(TPaso{std::move(edicion)});
-    }
-    rehacer_.clear();
+    historial_.anotar(std::move(edicion));
     ponerCursor(desde + bytes.size());
     if (cambiados > 0) {
         avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
@@ -381,8 +271,7 @@ TResultado TDocumento::mover(std::size_t desde, std::size_t hasta, std::size_t d
     paso.push_back({llegada, std::string(), bytes, codigo, codigo, 0, false});
     cambiar(desde, hasta, std::string_view(), codigo);
     cambiar(llegada, llegada, bytes, codigo);
-    deshacer_.push_back(std::move(paso));
-    rehacer_.clear();
+    historial_.anotar(std::move(paso));
     seleccionar(llegada, llegada + bytes.size());
     return TResultado::Hecho;
 }
@@ -409,153 +298,26 @@ void TDocumento::aplicarPaso(TPaso& paso, bool haciaAtras) {
     }
 }
 
-// One step taken from `de`, applied backwards or forwards, and kept in `a`
-// for the other way.
-TResultado TDocumento::pasar(std::vector<TPaso>& de, std::vector<TPaso>& a, bool haciaAtras) {
+// The step undo or redo takes, applied, and kept for the other way.
+TResultado TDocumento::pasar(bool haciaAtras) {
     if (soloLectura_) {
         return TResultado::SoloLectura;
     }
-    if (de.empty()) {
+    std::optional<TPaso> paso = historial_.tomar(haciaAtras);
+    if (!paso) {
         return TResultado::SinCambio;
     }
-    TPaso paso = std::move(de.back());
-    de.pop_back();
-    aplicarPaso(paso, haciaAtras);
-    // What was typed and taken back groups with no later typing.
-    for (TEdicion& e : paso) {
-        e.tecleado = false;
-    }
-    a.push_back(std::move(paso));
+    aplicarPaso(*paso, haciaAtras);
+    historial_.aplicado(std::move(*paso), haciaAtras);
     return TResultado::Hecho;
 }
 
 TResultado TDocumento::deshacer() {
-    return pasar(deshacer_, rehacer_, true);
+    return pasar(true);
 }
 
 TResultado TDocumento::rehacer() {
-    return pasar(rehacer_, deshacer_, false);
-}
-
-std::size_t TDocumento::inicioDeCaracter(std::size_t posicion) const {
-    posicion = std::min(posicion, size());
-    if (posicion > 0 && posicion < size() && texto_[posicion] == '\n' &&
-        texto_[posicion - 1] == '\r') {
-        --posicion;
-    }
-    if (codigo_ == TCodificacion::Utf8) {
-        posicion =
-            inicioDeCaracterUtf8([this](std::size_t i) { return texto_[i]; }, size(), posicion);
-    }
-    return posicion;
-}
-
-std::size_t TDocumento::caracterSiguiente(std::size_t p) const {
-    const std::size_t total = size();
-    if (p >= total) {
-        return total;
-    }
-    if (texto_[p] == '\r' && p + 1 < total && texto_[p + 1] == '\n') {
-        return p + 2;
-    }
-    ++p;
-    if (codigo_ == TCodificacion::Utf8) {
-        while (p < total && esSeguida(texto_[p])) {
-            ++p;
-        }
-    }
-    return p;
-}
-
-std::size_t TDocumento::caracterAnterior(std::size_t p) const {
-    if (p == 0) {
-        return 0;
-    }
-    if (p >= 2 && texto_[p - 1] == '\n' && texto_[p - 2] == '\r') {
-        return p - 2;
-    }
-    return inicioDeCaracter(p - 1);
-}
-
-int TDocumento::claseDe(std::size_t p) const {
-    const char b = texto_[p];
-    if (b == ' ' || b == '\t') {
-        return static_cast<int>(TClase::Blanco);
-    }
-    char32_t punto = tablaAnsi()[static_cast<unsigned char>(b)];
-    if (codigo_ == TCodificacion::Utf8 && static_cast<unsigned char>(b) >= 0x80) {
-        std::size_t largo = 0;
-        punto = caracterUtf8(extraer(p, std::min(size(), p + 4)), largo);
-    }
-    return static_cast<int>(esLetraODigito(punto) ? TClase::Palabra : TClase::Signo);
-}
-
-// Ctrl+Right: past the rest of this word or run of signs and the blanks
-// after it; from a line's end, to the start of the next.
-std::size_t TDocumento::palabraSiguiente(std::size_t p) const {
-    const std::size_t total = size();
-    if (p >= total || texto_[p] == '\r') {
-        return caracterSiguiente(p);
-    }
-    const int blanco = static_cast<int>(TClase::Blanco);
-    const int clase = claseDe(p);
-    while (p < total && texto_[p] != '\r' && claseDe(p) == clase) {
-        p = caracterSiguiente(p);
-    }
-    while (p < total && texto_[p] != '\r' && claseDe(p) == blanco) {
-        p = caracterSiguiente(p);
-    }
-    return p;
-}
-
-// Ctrl+Left: back over blanks, then to the start of the word before.
-std::size_t TDocumento::palabraAnterior(std::size_t p) const {
-    if (p == 0 || texto_[p - 1] == '\n') {
-        return caracterAnterior(p);
-    }
-    const int blanco = static_cast<int>(TClase::Blanco);
-    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == blanco) {
-        p = caracterAnterior(p);
-    }
-    if (p == 0 || texto_[p - 1] == '\n') {
-        return p;
-    }
-    const int clase = claseDe(caracterAnterior(p));
-    while (p > 0 && texto_[p - 1] != '\n' && claseDe(caracterAnterior(p)) == clase) {
-        p = caracterAnterior(p);
-    }
-    return p;
-}
-
-std::pair<std::size_t, std::size_t> TDocumento::palabraEn(std::size_t p) const {
-    const std::size_t total = size();
-    if (p >= total || texto_[p] == '\r') {
-        return {p, p};
-    }
-    const int clase = claseDe(p);
-    std::size_t inicio = p;
-    while (inicio > 0 && texto_[inicio - 1] != '\n' && claseDe(caracterAnterior(inicio)) == clase) {
-        inicio = caracterAnterior(inicio);
-    }
-    std::size_t fin = p;
-    while (fin < total && texto_[fin] != '\r' && claseDe(fin) == clase) {
-        fin = caracterSiguiente(fin);
-    }
-    return {inicio, fin};
-}
-
-std::size_t TDocumento::unidadesHasta(std::size_t posicion) const {
-    if (!indice_.construido()) {
-        indice_.construir(texto_, codigo_);
-    }
-    return indice_.unidadesHasta(texto_, posicion);
-}
-
-std::size_t TDocumento::byteDeUnidad(std::size_t unidad) const {
-    if (!indice_.construido()) {
-        indice_.construir(texto_, codigo_);
-    }
-    return indice_.byteDe(texto_, unidad);
+    return pasar(false);
 }
 
 } // namespace tarvex::core

@@ -1,17 +1,21 @@
 // A memo's document: its bytes and everything that is decided about them,
 // without any widget. It holds the text (a gap buffer with its line
-// starts), how the text is shown (Windows-1252 or UTF-8) and the rules for
-// what goes in, the caret, the anchor and any other mark, which every edit
-// moves, characters and words, undo and redo, and the index from bytes to
-// the characters a screen reader counts. Every change of the text goes
-// through one funnel, which tells the observer.
+// starts), how the text is shown (Windows-1252 or UTF-8) with what goes in
+// (Entrada.h), the caret, the anchor and the marks (Marca.h), which every
+// edit moves, characters and words, the undo history (Historial.h) and the
+// index from bytes to the characters a screen reader counts. Every change
+// of the text goes through one funnel, which moves the marks and then
+// tells every watcher: the view, the screen reader's events, the widget.
 #pragma once
 
 #include "Codificacion.h"
+#include "Historial.h"
 #include "IndiceDeCaracteres.h"
+#include "Marca.h"
 #include "TextoEnBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -68,6 +72,7 @@ public:
 
     // A smaller `capacidad` is for tests, which cannot fill a gigabyte.
     explicit TDocumento(std::size_t capacidad = kCapacidad) : capacidad_(capacidad) {}
+    ~TDocumento();
     TDocumento(const TDocumento&) = delete;
     TDocumento& operator=(const TDocumento&) = delete;
 
@@ -75,9 +80,10 @@ public:
     // Any number watch the document, each told of every change in the
     // order they came; one that goes away leaves first. One may come or
     // leave while it hears: a notice goes to those that watched when it
-    // was sent and still do.
-    void agregarObservador(TObservadorDeDocumento& observador);
-    void quitarObservador(TObservadorDeDocumento& observador);
+    // was sent and still do. Watching changes nothing of the text, so a
+    // view that only reads it watches a const document.
+    void agregarObservador(TObservadorDeDocumento& observador) const;
+    void quitarObservador(TObservadorDeDocumento& observador) const;
 
     const TTextoEnBytes& texto() const noexcept { return texto_; }
     std::size_t size() const noexcept { return texto_.size(); }
@@ -117,13 +123,6 @@ public:
     void ponerCursor(std::size_t posicion, bool extender = false);
     void seleccionar(std::size_t ancla, std::size_t cursor);
 
-    // A place that follows the edits, as the caret does: a view's first
-    // row, where a drag will drop.
-    using TMarca = std::size_t;
-    TMarca nuevaMarca(std::size_t posicion);
-    std::size_t marca(TMarca m) const noexcept { return posiciones_[m]; }
-    void moverMarca(TMarca m, std::size_t posicion) noexcept;
-
     // The user's edits, each an undo step. What the user types, pastes or
     // drops comes as UTF-8 and goes in as the memo's bytes: an ASCII memo
     // turns UTF-8 to take a character Windows-1252 lacks; one holding other
@@ -139,8 +138,8 @@ public:
     // one undo step; the moved bytes end up selected.
     TResultado mover(std::size_t desde, std::size_t hasta, std::size_t destino);
 
-    bool puedeDeshacer() const noexcept { return !deshacer_.empty(); }
-    bool puedeRehacer() const noexcept { return !rehacer_.empty(); }
+    bool puedeDeshacer() const noexcept { return historial_.puedeDeshacer(); }
+    bool puedeRehacer() const noexcept { return historial_.puedeRehacer(); }
     TResultado deshacer();
     TResultado rehacer();
 
@@ -159,29 +158,10 @@ public:
     std::size_t unidadesHasta(std::size_t posicion) const;
     std::size_t byteDeUnidad(std::size_t unidad) const;
 
-    // `utf8` as bytes of `codigo`, with what `escribir` does to it; the
-    // count of "?" in `cambiados`.
-    static std::string comoBytes(std::string_view utf8, TCodificacion codigo, int& cambiados);
-    // Whether every character of `utf8`, composed, has a Windows-1252 byte.
-    static bool cabeEnAnsi(std::string_view utf8);
-
 private:
+    friend class TMarca;
     static constexpr std::size_t kCursor = 0;
     static constexpr std::size_t kAncla = 1;
-
-    // One change the user made: the bytes, and the state on either side of
-    // it, so that going back and forth restores the encoding and the count.
-    struct TEdicion {
-        std::size_t desde = 0;
-        std::string quitado;
-        std::string puesto;
-        TCodificacion codigoAntes = TCodificacion::Ansi;
-        TCodificacion codigoDespues = TCodificacion::Ansi;
-        int cambiados = 0;
-        bool tecleado = false;
-    };
-    // What one undo takes back: a move is two changes.
-    using TPaso = std::vector<TEdicion>;
 
     void cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
                  TCodificacion codigo);
@@ -189,7 +169,7 @@ private:
                       int cambiados, bool tecleado);
     TResultado admite(std::size_t quitados, std::size_t puestos) const;
     void aplicarPaso(TPaso& paso, bool haciaAtras);
-    TResultado pasar(std::vector<TPaso>& de, std::vector<TPaso>& a, bool haciaAtras);
+    TResultado pasar(bool haciaAtras);
     bool quedaAscii(std::size_t desde, std::size_t hasta) const;
     int claseDe(std::size_t posicion) const;
     void avisarCursor();
@@ -202,11 +182,11 @@ private:
     int cambiados_ = 0;
     bool soloLectura_ = false;
     std::size_t capacidad_;
-    std::vector<std::size_t> posiciones_{0, 0};
-    std::vector<TPaso> deshacer_;
-    std::vector<TPaso> rehacer_;
+    std::array<std::size_t, 2> posiciones_{0, 0};
+    THistorial historial_;
     mutable TIndiceDeCaracteres indice_;
-    std::vector<TObservadorDeDocumento*> observadores_;
+    mutable std::vector<TMarca*> marcas_;
+    mutable std::vector<TObservadorDeDocumento*> observadores_;
 
     template <typename F> void avisar(F aviso) {
         if (observadores_.empty()) {

@@ -49,13 +49,4 @@ std::string qstringAAnsi(QStringView texto, int* cambiados) {
     return bytes;
 }
 
-bool cabeEnAnsi(QStringView texto) noexcept {
-    for (const QChar c : texto) {
-        if (byteDe(c.unicode()) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace tarvex::plataforma

@@ -21,7 +21,4 @@ QString ansiAQString(std::string_view bytes);
 // surrogate pair gives a single "?"), and are counted in `cambiados`.
 std::string qstringAAnsi(QStringView texto, int* cambiados = nullptr);
 
-// True when every character of `texto` has a byte in the code page.
-bool cabeEnAnsi(QStringView texto) noexcept;
-
 } // namespace tarvex::plataforma

@@ -1,7 +1,7 @@
 #include "Edit.h"
 
 #include "Ansi.h"
-#include "Documento.h"
+#include "Entrada.h"
 #include "Secreto.h"
 #include "Utf8.h"
 
@@ -31,6 +31,17 @@ public:
 private:
     TEdit& campo_;
 };
+
+// What comes into a secret's field, in the code page by the memos' rule,
+// leaving no copy of it behind but the bytes returned.
+core::TEntrada secretoEnAnsi(QStringView texto) {
+    QByteArray utf8 = texto.toUtf8();
+    core::TEntrada entrada =
+        core::comoEntrada(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                          TCodificacion::Ansi, false, true);
+    borrarMemoria(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    return entrada;
+}
 
 } // namespace
 
@@ -70,25 +81,28 @@ void TEdit::acomodar(QString& texto, int& posicion) {
         seguirSecreto(texto, posicion);
         return;
     }
-    if (codigo_ == TCodificacion::Utf8 || cabeEnAnsi(texto)) {
+    if (codigo_ == TCodificacion::Utf8) {
+        return;
+    }
+    const std::string utf8 = texto.toStdString();
+    if (core::esAscii(utf8)) {
         return;
     }
     const bool ascii =
         std::all_of(previo_.begin(), previo_.end(), [](QChar c) { return c.unicode() < 0x80; });
     // A key stays in the code page: its characters are the bytes that the
     // cipher reads one by one, and a failure names one of them.
-    if (ascii && core::esAscii(oculto_) && echoMode() == QLineEdit::Normal) {
+    const bool puedeCambiar = ascii && core::esAscii(oculto_) && echoMode() == QLineEdit::Normal;
+    core::TEntrada entrada = core::comoEntrada(utf8, codigo_, puedeCambiar);
+    if (entrada.codigo == TCodificacion::Utf8) {
         codigo_ = TCodificacion::Utf8;
         return;
     }
-    int cambiados = 0;
-    const std::string bytes =
-        core::TDocumento::comoBytes(texto.toStdString(), TCodificacion::Ansi, cambiados);
     const qsizetype antes = texto.size();
-    texto = ansiAQString(bytes);
+    texto = ansiAQString(entrada.bytes);
     posicion =
         static_cast<int>(std::clamp<qsizetype>(posicion + texto.size() - antes, 0, texto.size()));
-    sumarCambiados(cambiados);
+    sumarCambiados(entrada.cambiados);
 }
 
 void TEdit::sumarCambiados(int cambiados) {
@@ -250,14 +264,14 @@ void TEdit::pegarSecreto(bool seleccion) {
 void TEdit::ponerEnSecreto(const QString& texto) {
     const auto salto =
         std::find_if(texto.begin(), texto.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    int cambiados = 0;
-    std::string bytes = qstringAAnsi(QStringView(texto.begin(), salto), &cambiados);
+    core::TEntrada entrada = secretoEnAnsi(QStringView(texto.begin(), salto));
+    std::string& bytes = entrada.bytes;
     const int desde = hasSelectedText() ? selectionStart() : cursorPosition();
     reemplazarSecreto(static_cast<std::size_t>(desde),
                       static_cast<std::size_t>(hasSelectedText() ? selectionLength() : 0), bytes);
     insert(QString(static_cast<qsizetype>(bytes.size()), passwordChar_[0]));
     borrarMemoria(bytes);
-    sumarCambiados(cambiados);
+    sumarCambiados(entrada.cambiados);
 }
 
 // Every change of the secret goes through here: a new block, the old one
@@ -300,14 +314,14 @@ void TEdit::seguirSecreto(QString& texto, int posicion) {
         return;
     }
     const QString nuevos = texto.mid(primero, ultimo - primero + 1);
-    int cambiados = 0;
-    std::string bytes = qstringAAnsi(nuevos, &cambiados);
+    core::TEntrada entrada = secretoEnAnsi(nuevos);
+    std::string& bytes = entrada.bytes;
     const std::size_t quedan = largo - static_cast<std::size_t>(nuevos.size());
     reemplazarSecreto(static_cast<std::size_t>(primero),
                       secreto_.size() - std::min(secreto_.size(), quedan), bytes);
     texto.replace(primero, nuevos.size(), QString(static_cast<qsizetype>(bytes.size()), mascara));
     borrarMemoria(bytes);
-    sumarCambiados(cambiados);
+    sumarCambiados(entrada.cambiados);
 }
 
 } // namespace tarvex::plataforma

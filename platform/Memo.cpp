@@ -2,11 +2,10 @@
 
 #include "Ansi.h"
 #include "Colores.h"
-#include "MemoAccesible.h"
+#include "Lineas.h"
 #include "TextoPlano.h"
 #include "Utf8.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -17,7 +16,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tarvex::plataforma {
 namespace {
@@ -47,21 +45,31 @@ private:
     QPointer<const TMemo> memo_;
 };
 
+// Rows worked out beside a text for the view, which takes them in when the
+// text goes in, and forgets them however that ends.
+class TEsperaDeFilas {
+public:
+    TEsperaDeFilas(TVistaDeMemo& vista, const TVistaDeMemo::TMedida& medida,
+                   std::vector<TVistaDeMemo::TFilasDeLinea> filas)
+        : vista_(vista) {
+        vista_.esperarFilas(medida, std::move(filas));
+    }
+    ~TEsperaDeFilas() { vista_.dejarDeEsperar(); }
+    TEsperaDeFilas(const TEsperaDeFilas&) = delete;
+    TEsperaDeFilas& operator=(const TEsperaDeFilas&) = delete;
+
+private:
+    TVistaDeMemo& vista_;
+};
+
 } // namespace
 
 int TLineas::Count() const {
-    const core::TTextoEnBytes& t = memo_.documento_.texto();
-    const std::size_t lineas = t.Lineas();
-    return static_cast<int>(t.InicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas);
+    return static_cast<int>(core::contarLineas(memo_.documento_));
 }
 
 std::string TLineas::Get(int i) const {
-    if (i < 0 || i >= Count()) {
-        return {};
-    }
-    const core::TTextoEnBytes& t = memo_.documento_.texto();
-    const auto linea = static_cast<std::size_t>(i);
-    return t.Extraer(t.InicioDeLinea(linea), t.FinDeLinea(linea) - t.InicioDeLinea(linea));
+    return i < 0 ? std::string() : core::lineaDe(memo_.documento_, static_cast<std::size_t>(i));
 }
 
 void TLineas::Add(std::string_view linea) {
@@ -71,20 +79,7 @@ void TLineas::Add(std::string_view linea) {
 }
 
 void TLineas::AddStrings(std::string lineas) {
-    if (lineas.empty()) {
-        return;
-    }
-    // A text that does not end in a break gets one before the first line,
-    // and then the last line goes without its own.
-    const core::TDocumento& d = memo_.documento_;
-    const std::size_t n = d.size();
-    if (n > 0 && !(n >= 2 && d[n - 2] == '\r' && d[n - 1] == '\n')) {
-        lineas.resize(lineas.size() - 2);
-        lineas.insert(0, "\r\n");
-    }
-    if (memo_.documento_.agregarAlFinal(std::move(lineas)) == core::TResultado::Capacidad) {
-        throw std::length_error("Text exceeds memo capacity");
-    }
+    core::agregarLineas(memo_.documento_, std::move(lineas));
 }
 
 void TLineas::AddStrings(TTextoParaMemo lineas) {
@@ -92,12 +87,8 @@ void TLineas::AddStrings(TTextoParaMemo lineas) {
         AddStrings(std::string(lineas.texto.texto.Todo()));
         return;
     }
-    memo_.filasPrevias_.emplace(lineas.medida, std::move(lineas.filas));
-    const core::TResultado resultado = memo_.documento_.agregarAlFinal(std::move(lineas.texto));
-    memo_.filasPrevias_.reset();
-    if (resultado == core::TResultado::Capacidad) {
-        throw std::length_error("Text exceeds memo capacity");
-    }
+    const TEsperaDeFilas espera(memo_.vista_, lineas.medida, std::move(lineas.filas));
+    core::agregarLineas(memo_.documento_, std::move(lineas.texto));
 }
 
 void TLineas::Clear() {
@@ -114,10 +105,10 @@ TSinBarras::~TSinBarras() {
 
 const QString TMemo::kFormatoDeBytes = QStringLiteral("application/x-tarvex-bytes");
 
-TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), vista_(documento_) {
+TMemo::TMemo(QWidget* parent)
+    : QAbstractScrollArea(parent), vista_(documento_), comandos_(documento_, vista_),
+      avisos_(*this), primariaDesde_(documento_, 0), primariaHasta_(documento_, 0) {
     documento_.agregarObservador(*this);
-    primariaDesde_ = documento_.nuevaMarca(0);
-    primariaHasta_ = documento_.nuevaMarca(0);
     vista_.ponerLetra(font());
     setScrollBars(TScrollStyle::ssVertical);
     setFocusPolicy(Qt::StrongFocus);
@@ -159,9 +150,8 @@ TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& m
 }
 
 void TMemo::SetText(TTextoParaMemo texto) {
-    filasPrevias_.emplace(texto.medida, std::move(texto.filas));
+    const TEsperaDeFilas espera(vista_, texto.medida, std::move(texto.filas));
     SetText(std::move(texto.texto));
-    filasPrevias_.reset();
 }
 
 core::TTextoListo TMemo::Preparar(std::string texto) {
@@ -174,34 +164,18 @@ core::TTextoListo TMemo::Preparar(std::string texto) {
     return core::TDocumento::preparar(std::move(texto));
 }
 
-void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& cambio) {
-    vista_.alCambiar(cambio);
-    if (QAccessible::isActive()) {
-        avisarEdicion(cambio);
-    }
-    vista_.ponerArriba(vista_.arriba());
+void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& /*cambio*/) {
     actualizarBarra();
     viewport()->update();
 }
 
 void TMemo::alCambiarTodo(const core::TDocumento& /*documento*/) {
-    columna_ = -1;
-    vista_.olvidar();
-    if (filasPrevias_) {
-        vista_.adoptar(filasPrevias_->first, std::move(filasPrevias_->second));
-    }
     actualizarBarra();
     viewport()->update();
-    avisarAccesibilidad();
 }
 
-void TMemo::alCambiarEstado(const core::TDocumento& documento) {
-    // Another encoding shows every byte anew.
-    if (documento.codificacion() != codigoAvisado_) {
-        codigoAvisado_ = documento.codificacion();
-        vista_.olvidar();
-        viewport()->update();
-    }
+void TMemo::alCambiarEstado(const core::TDocumento& /*documento*/) {
+    viewport()->update();
     emit estadoCambiado();
 }
 
@@ -217,19 +191,18 @@ void TMemo::seleccionar(std::size_t ancla, std::size_t cursor) {
     documento_.seleccionar(ancla, cursor);
 }
 
-// After every move of the caret: it shows at once, wholly on screen.
+// After every move of the caret: it shows at once, wholly on screen. A
+// page's move has turned the screen already.
 void TMemo::mostrarCursor() {
     cursorVisible_ = true;
     if (parpadeo_.isActive()) {
         parpadeo_.start(QApplication::cursorFlashTime() / 2, this);
     }
-    if (vista_.preedicion().isEmpty() && vista_.asegurarVisible(documento_.cursor())) {
-        actualizarBarra();
+    if (vista_.preedicion().isEmpty()) {
+        vista_.asegurarVisible(documento_.cursor());
     }
+    actualizarBarra();
     viewport()->update();
-    if (QAccessible::isActive()) {
-        avisarCursorAccesible();
-    }
 }
 
 QString TMemo::textoSeleccionado() const {
@@ -241,7 +214,7 @@ QString TMemo::textoEntre(std::size_t desde, std::size_t hasta) const {
 }
 
 void TMemo::escribir(QStringView texto, bool tecleado) {
-    hecho(documento_.escribir(texto.toUtf8().toStdString(), tecleado));
+    hecho(comandos_.escribir(texto.toUtf8().toStdString(), tecleado));
 }
 
 // Text from the clipboard or a drop. The memo's own bytes come back as
@@ -273,21 +246,18 @@ void TMemo::hecho(core::TResultado resultado) {
         emit edicionRechazada(
             QStringLiteral("El texto no cabe en el memo: no se ha cambiado nada"));
     }
-    if (resultado == core::TResultado::Hecho) {
-        columna_ = -1;
-    }
 }
 
 void TMemo::undo() {
-    hecho(documento_.deshacer());
+    hecho(comandos_.ejecutar(core::TComando::Deshacer));
 }
 
 void TMemo::redo() {
-    hecho(documento_.rehacer());
+    hecho(comandos_.ejecutar(core::TComando::Rehacer));
 }
 
 void TMemo::borrarSeleccion() {
-    hecho(documento_.borrarSeleccion());
+    hecho(comandos_.ejecutar(core::TComando::BorrarSeleccion));
 }
 
 QMimeData* TMemo::datosDeSeleccion() const {
@@ -307,10 +277,7 @@ void TMemo::copy() {
 }
 
 void TMemo::cut() {
-    if (haySeleccion() && !isReadOnly()) {
-        copy();
-        borrarSeleccion();
-    }
+    hecho(comandos_.cortar([this] { copy(); }));
 }
 
 void TMemo::paste() {
@@ -318,13 +285,13 @@ void TMemo::paste() {
 }
 
 void TMemo::selectAll() {
-    documento_.seleccionar(0, documento_.size());
+    comandos_.ejecutar(core::TComando::SeleccionarTodo);
     alSeleccionar();
 }
 
 QString TMemo::textoPrimario() const {
-    const std::size_t desde = documento_.marca(primariaDesde_);
-    return textoEntre(desde, std::max(desde, documento_.marca(primariaHasta_)));
+    const std::size_t desde = primariaDesde_.posicion();
+    return textoEntre(desde, std::max(desde, primariaHasta_.posicion()));
 }
 
 // On X11 what is selected is also the primary selection, which a middle
@@ -335,8 +302,8 @@ void TMemo::alSeleccionar() {
     if (!haySeleccion()) {
         return;
     }
-    documento_.moverMarca(primariaDesde_, inicioDeSeleccion());
-    documento_.moverMarca(primariaHasta_, finDeSeleccion());
+    primariaDesde_.mover(inicioDeSeleccion());
+    primariaHasta_.mover(finDeSeleccion());
     QClipboard* portapapeles = QApplication::clipboard();
     if (portapapeles->supportsSelection() &&
         !TSeleccionViva::esDe(portapapeles->mimeData(QClipboard::Selection), *this)) {

@@ -4,7 +4,10 @@
 // that a text of any size opens, runs and edits at the speed of its bytes.
 #pragma once
 
+#include "Comandos.h"
 #include "Documento.h"
+#include "Marca.h"
+#include "MemoAccesible.h"
 #include "MemoVista.h"
 #include "Muestra.h"
 
@@ -82,8 +85,12 @@ private:
     TMemo& memo_;
 };
 
-// The widget: Qt's keys, mouse, input methods, drags and accessibility
-// turned into calls on the document and the view, which own the state.
+// The widget: Qt's keys, mouse, input methods and drags mapped onto the
+// editing commands, and what only a widget does (painting, the scroll bar,
+// the caret's blink, the clipboard, drags). The document owns the text and
+// tells its watchers in turn: the view (rows and layout), the commands
+// (the column up and down keep), the screen reader's events, and last
+// this widget, which repaints and moves its bar.
 class TMemo : public QAbstractScrollArea, private core::TObservadorDeDocumento {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor)
@@ -208,7 +215,7 @@ protected:
 private:
     friend class TLineas;
 
-    // What the document tells.
+    // What the document tells the widget.
     void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
     void alCambiarTodo(const core::TDocumento& documento) override;
     void alCambiarEstado(const core::TDocumento& documento) override;
@@ -220,8 +227,8 @@ private:
     void insertarDatos(const QMimeData* datos);
     void hecho(core::TResultado resultado);
     void borrarSeleccion();
-    bool teclaDeEdicion(QKeyEvent* evento);
-    bool teclaDeMovimiento(QKeyEvent* evento);
+    bool teclaDeComando(QKeyEvent* evento);
+    bool teclaDeOrden(QKeyEvent* evento);
     void actualizarBarra();
     QSize tamanoDeTexto() const;
     void mostrarCursor();
@@ -229,18 +236,16 @@ private:
     void alAccionDeBarra(int accion);
     void desplazar(int filas);
     QMimeData* datosDeSeleccion() const;
-    // Screen readers hear of edits, of a new text and of the caret
-    // (MemoAccesible.cpp).
-    void avisarEdicion(const core::TCambio& cambio);
-    void avisarAccesibilidad();
-    void avisarCursorAccesible();
     static bool sonArchivos(const QMimeData* datos);
 
     core::TDocumento documento_;
     TVistaDeMemo vista_;
-    TCodificacion codigoAvisado_ = TCodificacion::Ansi;
+    core::TComandos comandos_;
+    TAvisosAccesibles avisos_;
+    // What the primary selection holds, while it is this memo's.
+    core::TMarca primariaDesde_;
+    core::TMarca primariaHasta_;
 
-    qreal columna_ = -1; // where up and down keep the caret
     bool cursorVisible_ = false;
     QBasicTimer parpadeo_;
     QBasicTimer desplazamiento_; // while a drag of the mouse selects past an edge
@@ -251,11 +256,6 @@ private:
     bool movidoDentro_ = false; // a drag of the selection dropped in this memo
     int ruedaResto_ = 0;        // wheel turns short of a row
     int anchoDeBarra_ = 0;      // the vertical bar's, while it is away
-    // Rows worked out with a text that is going in, for its view.
-    std::optional<std::pair<TVistaDeMemo::TMedida, std::vector<TVistaDeMemo::TFilasDeLinea>>>
-        filasPrevias_;
-    core::TDocumento::TMarca primariaDesde_ = 0;
-    core::TDocumento::TMarca primariaHasta_ = 0;
 };
 
 } // namespace tarvex::plataforma

@@ -156,14 +156,27 @@ QString avisable(std::string_view bytes, TCodificacion codigo) {
 
 } // namespace
 
-void TMemo::avisarEdicion(const core::TCambio& cambio) {
-    const int donde = TMemoAccesible::caracterDe(*this, cambio.desde);
+TAvisosAccesibles::TAvisosAccesibles(TMemo& memo) : memo_(memo) {
+    memo_.documento().agregarObservador(*this);
+}
+
+TAvisosAccesibles::~TAvisosAccesibles() {
+    memo_.documento().quitarObservador(*this);
+}
+
+void TAvisosAccesibles::alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const int donde = TMemoAccesible::caracterDe(memo_, cambio.desde);
     if (!cambio.quitado.empty()) {
-        QAccessibleTextRemoveEvent quitar(this, donde, avisable(cambio.quitado, codificacion()));
+        QAccessibleTextRemoveEvent quitar(&memo_, donde,
+                                          avisable(cambio.quitado, documento.codificacion()));
         QAccessible::updateAccessibility(&quitar);
     }
     if (!cambio.puesto.empty()) {
-        QAccessibleTextInsertEvent poner(this, donde, avisable(cambio.puesto, codificacion()));
+        QAccessibleTextInsertEvent poner(&memo_, donde,
+                                         avisable(cambio.puesto, documento.codificacion()));
         QAccessible::updateAccessibility(&poner);
     }
 }
@@ -171,28 +184,35 @@ void TMemo::avisarEdicion(const core::TCambio& cambio) {
 // A whole new text: a reader hears it come in, as an insert from the
 // start (a run's translation into an empty pane arrives this way), and
 // reads any more of it from the pane.
-void TMemo::avisarAccesibilidad() {
+void TAvisosAccesibles::alCambiarTodo(const core::TDocumento& documento) {
     if (!QAccessible::isActive()) {
         return;
     }
-    if (documento_.size() == 0) {
-        QAccessibleTextUpdateEvent cambio(this, 0, QString(), QString());
+    if (documento.size() == 0) {
+        QAccessibleTextUpdateEvent cambio(&memo_, 0, QString(), QString());
         QAccessible::updateAccessibility(&cambio);
         return;
     }
-    const std::string inicio =
-        documento_.extraer(0, std::min(documento_.size(), kAvisableBytes + 1));
-    QAccessibleTextInsertEvent poner(this, 0, avisable(inicio, codificacion()));
+    const std::string inicio = documento.extraer(0, std::min(documento.size(), kAvisableBytes + 1));
+    QAccessibleTextInsertEvent poner(&memo_, 0, avisable(inicio, documento.codificacion()));
     QAccessible::updateAccessibility(&poner);
 }
 
+void TAvisosAccesibles::alCambiarEstado(const core::TDocumento& /*documento*/) {}
+
 // The caret, and the selection with it, which a reader announces.
-void TMemo::avisarCursorAccesible() {
-    QAccessibleTextCursorEvent movido(this, TMemoAccesible::caracterDe(*this, posicionDelCursor()));
+void TAvisosAccesibles::alMoverCursor(const core::TDocumento& documento) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleTextCursorEvent movido(&memo_,
+                                      TMemoAccesible::caracterDe(memo_, documento.cursor()));
     QAccessible::updateAccessibility(&movido);
-    const int desde = TMemoAccesible::caracterDe(*this, inicioDeSeleccion());
-    const int hasta = haySeleccion() ? TMemoAccesible::caracterDe(*this, finDeSeleccion()) : desde;
-    QAccessibleTextSelectionEvent seleccion(this, desde, hasta);
+    const int desde = TMemoAccesible::caracterDe(memo_, documento.inicioDeSeleccion());
+    const int hasta = documento.haySeleccion()
+                          ? TMemoAccesible::caracterDe(memo_, documento.finDeSeleccion())
+                          : desde;
+    QAccessibleTextSelectionEvent seleccion(&memo_, desde, hasta);
     QAccessible::updateAccessibility(&seleccion);
 }
 

@@ -2,6 +2,8 @@
 // text interface over its bytes, in the characters the memo shows.
 #pragma once
 
+#include "Documento.h"
+
 #include <QAccessibleWidget>
 
 namespace tarvex::plataforma {
@@ -36,6 +38,26 @@ public:
 
 private:
     TMemo& memo() const;
+};
+
+// What a screen reader hears of a memo's document as it changes: every
+// edit as a removal and an insert, a new text as an insert from the start,
+// and the caret with the selection. It watches the document from when it
+// is made, and only while an assistive tool is listening does it speak.
+class TAvisosAccesibles : private core::TObservadorDeDocumento {
+public:
+    explicit TAvisosAccesibles(TMemo& memo);
+    ~TAvisosAccesibles() override;
+    TAvisosAccesibles(const TAvisosAccesibles&) = delete;
+    TAvisosAccesibles& operator=(const TAvisosAccesibles&) = delete;
+
+private:
+    void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
+    void alCambiarTodo(const core::TDocumento& documento) override;
+    void alCambiarEstado(const core::TDocumento& documento) override;
+    void alMoverCursor(const core::TDocumento& documento) override;
+
+    TMemo& memo_;
 };
 
 // Makes every memo answer as a TMemoAccesible; once is enough.

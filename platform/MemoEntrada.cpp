@@ -39,117 +39,102 @@ bool esRetroceso(const QKeyEvent* evento) {
            (resto == Qt::NoModifier || resto == Qt::ShiftModifier);
 }
 
-// The keys that edit, and what each does.
-enum class TEdicionDeTecla {
-    SeleccionarTodo,
-    Copiar,
-    Cortar,
-    Pegar,
-    Deshacer,
-    Rehacer,
-    Salto,
-    Borrar,
-    BorrarPalabra,
-    Retroceso,
-    RetrocesoDePalabra,
-};
-
-struct TTeclaDeEdicion {
+// The keys that run a command, with whether a move selects.
+struct TTeclaDeComando {
     QKeySequence::StandardKey tecla;
-    TEdicionDeTecla edicion;
+    core::TComando comando;
+    bool selecciona;
 };
 
-constexpr std::array<TTeclaDeEdicion, 11> kTeclasDeEdicion = {{
-    {QKeySequence::SelectAll, TEdicionDeTecla::SeleccionarTodo},
-    {QKeySequence::Copy, TEdicionDeTecla::Copiar},
-    {QKeySequence::Cut, TEdicionDeTecla::Cortar},
-    {QKeySequence::Paste, TEdicionDeTecla::Pegar},
-    {QKeySequence::Undo, TEdicionDeTecla::Deshacer},
-    {QKeySequence::Redo, TEdicionDeTecla::Rehacer},
-    {QKeySequence::InsertParagraphSeparator, TEdicionDeTecla::Salto},
-    {QKeySequence::InsertLineSeparator, TEdicionDeTecla::Salto},
-    {QKeySequence::Delete, TEdicionDeTecla::Borrar},
-    {QKeySequence::DeleteEndOfWord, TEdicionDeTecla::BorrarPalabra},
-    {QKeySequence::DeleteStartOfWord, TEdicionDeTecla::RetrocesoDePalabra},
+using core::TComando;
+
+constexpr std::array<TTeclaDeComando, 33> kTeclasDeComando = {{
+    {QKeySequence::MoveToNextChar, TComando::CaracterSiguiente, false},
+    {QKeySequence::SelectNextChar, TComando::CaracterSiguiente, true},
+    {QKeySequence::MoveToPreviousChar, TComando::CaracterAnterior, false},
+    {QKeySequence::SelectPreviousChar, TComando::CaracterAnterior, true},
+    {QKeySequence::MoveToNextWord, TComando::PalabraSiguiente, false},
+    {QKeySequence::SelectNextWord, TComando::PalabraSiguiente, true},
+    {QKeySequence::MoveToPreviousWord, TComando::PalabraAnterior, false},
+    {QKeySequence::SelectPreviousWord, TComando::PalabraAnterior, true},
+    {QKeySequence::MoveToNextLine, TComando::FilaSiguiente, false},
+    {QKeySequence::SelectNextLine, TComando::FilaSiguiente, true},
+    {QKeySequence::MoveToPreviousLine, TComando::FilaAnterior, false},
+    {QKeySequence::SelectPreviousLine, TComando::FilaAnterior, true},
+    {QKeySequence::MoveToNextPage, TComando::PaginaSiguiente, false},
+    {QKeySequence::SelectNextPage, TComando::PaginaSiguiente, true},
+    {QKeySequence::MoveToPreviousPage, TComando::PaginaAnterior, false},
+    {QKeySequence::SelectPreviousPage, TComando::PaginaAnterior, true},
+    {QKeySequence::MoveToStartOfLine, TComando::InicioDeFila, false},
+    {QKeySequence::SelectStartOfLine, TComando::InicioDeFila, true},
+    {QKeySequence::MoveToStartOfBlock, TComando::InicioDeFila, false},
+    {QKeySequence::SelectStartOfBlock, TComando::InicioDeFila, true},
+    {QKeySequence::MoveToEndOfLine, TComando::FinDeFila, false},
+    {QKeySequence::SelectEndOfLine, TComando::FinDeFila, true},
+    {QKeySequence::MoveToEndOfBlock, TComando::FinDeFila, false},
+    {QKeySequence::SelectEndOfBlock, TComando::FinDeFila, true},
+    {QKeySequence::MoveToStartOfDocument, TComando::Inicio, false},
+    {QKeySequence::SelectStartOfDocument, TComando::Inicio, true},
+    {QKeySequence::MoveToEndOfDocument, TComando::Fin, false},
+    {QKeySequence::SelectEndOfDocument, TComando::Fin, true},
+    {QKeySequence::InsertParagraphSeparator, TComando::Salto, false},
+    {QKeySequence::InsertLineSeparator, TComando::Salto, false},
+    {QKeySequence::Delete, TComando::Borrar, false},
+    {QKeySequence::DeleteEndOfWord, TComando::BorrarPalabra, false},
+    {QKeySequence::DeleteStartOfWord, TComando::RetrocesoDePalabra, false},
+}};
+// Backspace, which not every platform binds as a standard key.
+constexpr TTeclaDeComando kRetroceso{QKeySequence::Backspace, TComando::Retroceso, false};
+
+std::optional<TTeclaDeComando> comandoDe(const QKeyEvent* evento) {
+    if (esRetroceso(evento)) {
+        return kRetroceso;
+    }
+    const auto cual =
+        std::find_if(kTeclasDeComando.begin(), kTeclasDeComando.end(),
+                     [&](const TTeclaDeComando& t) { return evento->matches(t.tecla); });
+    if (cual == kTeclasDeComando.end()) {
+        return std::nullopt;
+    }
+    return *cual;
+}
+
+// The keys of the memo's own slots: the clipboard, undo and redo.
+struct TTeclaDeOrden {
+    QKeySequence::StandardKey tecla;
+    void (TMemo::*orden)();
+};
+
+constexpr std::array<TTeclaDeOrden, 6> kTeclasDeOrden = {{
+    {QKeySequence::SelectAll, &TMemo::selectAll},
+    {QKeySequence::Copy, &TMemo::copy},
+    {QKeySequence::Cut, &TMemo::cut},
+    {QKeySequence::Paste, &TMemo::paste},
+    {QKeySequence::Undo, &TMemo::undo},
+    {QKeySequence::Redo, &TMemo::redo},
 }};
 
-std::optional<TEdicionDeTecla> edicionDe(const QKeyEvent* evento) {
-    if (esRetroceso(evento)) {
-        return TEdicionDeTecla::Retroceso;
-    }
+using TOrden = void (TMemo::*)();
+
+std::optional<TOrden> ordenDe(const QKeyEvent* evento) {
     // What Windows text boxes also take, whatever the platform binds.
     const Qt::KeyboardModifiers resto = evento->modifiers() & ~Qt::KeypadModifier;
     if (evento->key() == Qt::Key_Backspace && resto == Qt::AltModifier) {
-        return TEdicionDeTecla::Deshacer;
+        return &TMemo::undo;
     }
     if (evento->key() == Qt::Key_Y && resto == Qt::ControlModifier) {
-        return TEdicionDeTecla::Rehacer;
+        return &TMemo::redo;
     }
-    for (const TTeclaDeEdicion& t : kTeclasDeEdicion) {
+    for (const TTeclaDeOrden& t : kTeclasDeOrden) {
         if (evento->matches(t.tecla)) {
-            return t.edicion;
+            return t.orden;
         }
     }
     return std::nullopt;
 }
 
-// The keys that move, with whether they select.
-enum class TMovimiento {
-    CaracterSiguiente,
-    CaracterAnterior,
-    PalabraSiguiente,
-    PalabraAnterior,
-    FilaSiguiente,
-    FilaAnterior,
-    PaginaSiguiente,
-    PaginaAnterior,
-    InicioDeFila,
-    FinDeFila,
-    Inicio,
-    Fin,
-};
-
-struct TTeclaDeMovimiento {
-    QKeySequence::StandardKey tecla;
-    TMovimiento movimiento;
-    bool selecciona;
-};
-
-constexpr std::array<TTeclaDeMovimiento, 28> kTeclasDeMovimiento = {{
-    {QKeySequence::MoveToNextChar, TMovimiento::CaracterSiguiente, false},
-    {QKeySequence::SelectNextChar, TMovimiento::CaracterSiguiente, true},
-    {QKeySequence::MoveToPreviousChar, TMovimiento::CaracterAnterior, false},
-    {QKeySequence::SelectPreviousChar, TMovimiento::CaracterAnterior, true},
-    {QKeySequence::MoveToNextWord, TMovimiento::PalabraSiguiente, false},
-    {QKeySequence::SelectNextWord, TMovimiento::PalabraSiguiente, true},
-    {QKeySequence::MoveToPreviousWord, TMovimiento::PalabraAnterior, false},
-    {QKeySequence::SelectPreviousWord, TMovimiento::PalabraAnterior, true},
-    {QKeySequence::MoveToNextLine, TMovimiento::FilaSiguiente, false},
-    {QKeySequence::SelectNextLine, TMovimiento::FilaSiguiente, true},
-    {QKeySequence::MoveToPreviousLine, TMovimiento::FilaAnterior, false},
-    {QKeySequence::SelectPreviousLine, TMovimiento::FilaAnterior, true},
-    {QKeySequence::MoveToNextPage, TMovimiento::PaginaSiguiente, false},
-    {QKeySequence::SelectNextPage, TMovimiento::PaginaSiguiente, true},
-    {QKeySequence::MoveToPreviousPage, TMovimiento::PaginaAnterior, false},
-    {QKeySequence::SelectPreviousPage, TMovimiento::PaginaAnterior, true},
-    {QKeySequence::MoveToStartOfLine, TMovimiento::InicioDeFila, false},
-    {QKeySequence::SelectStartOfLine, TMovimiento::InicioDeFila, true},
-    {QKeySequence::MoveToStartOfBlock, TMovimiento::InicioDeFila, false},
-    {QKeySequence::SelectStartOfBlock, TMovimiento::InicioDeFila, true},
-    {QKeySequence::MoveToEndOfLine, TMovimiento::FinDeFila, false},
-    {QKeySequence::SelectEndOfLine, TMovimiento::FinDeFila, true},
-    {QKeySequence::MoveToEndOfBlock, TMovimiento::FinDeFila, false},
-    {QKeySequence::SelectEndOfBlock, TMovimiento::FinDeFila, true},
-    {QKeySequence::MoveToStartOfDocument, TMovimiento::Inicio, false},
-    {QKeySequence::SelectStartOfDocument, TMovimiento::Inicio, true},
-    {QKeySequence::MoveToEndOfDocument, TMovimiento::Fin, false},
-    {QKeySequence::SelectEndOfDocument, TMovimiento::Fin, true},
-}};
-
 bool esTeclaDelMemo(QKeyEvent* evento) {
-    return edicionDe(evento) ||
-           std::any_of(kTeclasDeMovimiento.begin(), kTeclasDeMovimiento.end(),
-                       [&](const TTeclaDeMovimiento& t) { return evento->matches(t.tecla); });
+    return comandoDe(evento) || ordenDe(evento);
 }
 
 } // namespace
@@ -170,7 +155,7 @@ bool TMemo::event(QEvent* evento) {
 }
 
 void TMemo::keyPressEvent(QKeyEvent* evento) {
-    if (teclaDeMovimiento(evento) || teclaDeEdicion(evento)) {
+    if (teclaDeComando(evento) || teclaDeOrden(evento)) {
         evento->accept();
         return;
     }
@@ -195,123 +180,24 @@ void TMemo::keyPressEvent(QKeyEvent* evento) {
     evento->ignore();
 }
 
-bool TMemo::teclaDeMovimiento(QKeyEvent* evento) {
-    const auto cual =
-        std::find_if(kTeclasDeMovimiento.begin(), kTeclasDeMovimiento.end(),
-                     [&](const TTeclaDeMovimiento& t) { return evento->matches(t.tecla); });
-    if (cual == kTeclasDeMovimiento.end()) {
+bool TMemo::teclaDeComando(QKeyEvent* evento) {
+    const std::optional<TTeclaDeComando> cual = comandoDe(evento);
+    if (!cual) {
         return false;
     }
-    const bool vertical = cual->movimiento == TMovimiento::FilaSiguiente ||
-                          cual->movimiento == TMovimiento::FilaAnterior ||
-                          cual->movimiento == TMovimiento::PaginaSiguiente ||
-                          cual->movimiento == TMovimiento::PaginaAnterior;
-    if (!vertical) {
-        columna_ = -1;
-    }
-    const core::TDocumento& d = documento_;
-    const std::size_t cursor = d.cursor();
-    std::size_t destino = cursor;
-    switch (cual->movimiento) {
-    case TMovimiento::CaracterSiguiente:
-        destino =
-            haySeleccion() && !cual->selecciona ? finDeSeleccion() : d.caracterSiguiente(cursor);
-        break;
-    case TMovimiento::CaracterAnterior:
-        destino =
-            haySeleccion() && !cual->selecciona ? inicioDeSeleccion() : d.caracterAnterior(cursor);
-        break;
-    case TMovimiento::PalabraSiguiente:
-        destino = d.palabraSiguiente(cursor);
-        break;
-    case TMovimiento::PalabraAnterior:
-        destino = d.palabraAnterior(cursor);
-        break;
-    case TMovimiento::FilaSiguiente:
-        destino = vista_.enFila(cursor, 1, columna_);
-        break;
-    case TMovimiento::FilaAnterior:
-        destino = vista_.enFila(cursor, -1, columna_);
-        break;
-    case TMovimiento::PaginaSiguiente:
-    case TMovimiento::PaginaAnterior: {
-        const int filas = cual->movimiento == TMovimiento::PaginaSiguiente
-                              ? vista_.filasDePagina()
-                              : -vista_.filasDePagina();
-        destino = vista_.enFila(cursor, filas, columna_);
-        // The page turns with the caret, which keeps its place on screen.
-        desplazar(filas);
-        break;
-    }
-    case TMovimiento::InicioDeFila:
-        destino = vista_.inicioDeFila(vista_.filaDe(cursor));
-        break;
-    case TMovimiento::FinDeFila:
-        destino = vista_.finDeFila(vista_.filaDe(cursor));
-        break;
-    case TMovimiento::Inicio:
-        destino = 0;
-        break;
-    case TMovimiento::Fin:
-        destino = d.size();
-        break;
-    }
-    ponerCursor(destino, cual->selecciona);
+    hecho(comandos_.ejecutar(cual->comando, cual->selecciona));
     if (cual->selecciona) {
         alSeleccionar();
     }
     return true;
 }
 
-bool TMemo::teclaDeEdicion(QKeyEvent* evento) {
-    const std::optional<TEdicionDeTecla> edicion = edicionDe(evento);
-    if (!edicion) {
+bool TMemo::teclaDeOrden(QKeyEvent* evento) {
+    const std::optional<TOrden> orden = ordenDe(evento);
+    if (!orden) {
         return false;
     }
-    // Deleting with nothing selected takes what the key reaches.
-    const core::TDocumento& d = documento_;
-    const std::size_t cursor = d.cursor();
-    const auto borrarHasta = [this](std::size_t hasta) {
-        if (!haySeleccion()) {
-            documento_.ponerCursor(hasta, true);
-        }
-        borrarSeleccion();
-    };
-    switch (*edicion) {
-    case TEdicionDeTecla::SeleccionarTodo:
-        selectAll();
-        break;
-    case TEdicionDeTecla::Copiar:
-        copy();
-        break;
-    case TEdicionDeTecla::Cortar:
-        cut();
-        break;
-    case TEdicionDeTecla::Pegar:
-        paste();
-        break;
-    case TEdicionDeTecla::Deshacer:
-        undo();
-        break;
-    case TEdicionDeTecla::Rehacer:
-        redo();
-        break;
-    case TEdicionDeTecla::Salto:
-        escribir(u"\r\n", true);
-        break;
-    case TEdicionDeTecla::Borrar:
-        borrarHasta(d.caracterSiguiente(cursor));
-        break;
-    case TEdicionDeTecla::BorrarPalabra:
-        borrarHasta(d.palabraSiguiente(cursor));
-        break;
-    case TEdicionDeTecla::Retroceso:
-        borrarHasta(d.caracterAnterior(cursor));
-        break;
-    case TEdicionDeTecla::RetrocesoDePalabra:
-        borrarHasta(d.palabraAnterior(cursor));
-        break;
-    }
+    (this->**orden)();
     return true;
 }
 
@@ -320,24 +206,8 @@ void TMemo::inputMethodEvent(QInputMethodEvent* evento) {
         evento->ignore();
         return;
     }
-    const core::TDocumento& d = documento_;
-    if (evento->replacementLength() > 0 && !haySeleccion()) {
-        // Replacing characters around the caret, as a composing input
-        // method may ask; the count is of characters, the same in bytes
-        // for ASCII, which such replacements are in practice.
-        std::size_t desde = d.cursor();
-        for (int i = 0; i > evento->replacementStart(); --i) {
-            desde = d.caracterAnterior(desde);
-        }
-        std::size_t hasta = desde;
-        for (int i = 0; i < evento->replacementLength(); ++i) {
-            hasta = d.caracterSiguiente(hasta);
-        }
-        documento_.seleccionar(desde, hasta);
-    }
-    if (!evento->commitString().isEmpty() || evento->replacementLength() > 0) {
-        escribir(evento->commitString(), true);
-    }
+    hecho(comandos_.componer(evento->commitString().toUtf8().toStdString(),
+                             evento->replacementStart(), evento->replacementLength()));
     vista_.ponerPreedicion(evento->preeditString());
     viewport()->update();
     evento->accept();
@@ -405,7 +275,6 @@ void TMemo::timerEvent(QTimerEvent* evento) {
 
 void TMemo::mousePressEvent(QMouseEvent* evento) {
     const std::size_t donde = posicionEn(evento->position().toPoint());
-    columna_ = -1;
     if (evento->button() == Qt::MiddleButton) {
         QClipboard* portapapeles = QApplication::clipboard();
         if (portapapeles->supportsSelection() && !isReadOnly()) {
@@ -438,8 +307,8 @@ void TMemo::mouseMoveEvent(QMouseEvent* evento) {
             return;
         }
         arrastre_.reset();
-        const std::size_t desde = inicioDeSeleccion();
-        const std::size_t hasta = finDeSeleccion();
+        const core::TMarca desde(documento_, inicioDeSeleccion());
+        const core::TMarca hasta(documento_, finDeSeleccion());
         auto* arrastrar = new QDrag(this);
         arrastrar->setMimeData(datosDeSeleccion());
         movidoDentro_ = false;
@@ -447,7 +316,7 @@ void TMemo::mouseMoveEvent(QMouseEvent* evento) {
             isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         // Moved to another control: the text leaves this one.
         if (hecho == Qt::MoveAction && !movidoDentro_) {
-            this->hecho(documento_.borrar(desde, hasta));
+            this->hecho(comandos_.quitarArrastrado(desde, hasta));
         }
         return;
     }
@@ -544,7 +413,7 @@ void TMemo::dropEvent(QDropEvent* evento) {
         // one step that one undo takes back.
         evento->acceptProposedAction();
         movidoDentro_ = true;
-        hecho(documento_.mover(inicioDeSeleccion(), finDeSeleccion(), donde));
+        hecho(comandos_.moverSeleccion(donde));
         return;
     }
     ponerCursor(donde);

@@ -46,8 +46,38 @@ qreal distanciaDeTab(const QFont& letra) {
 
 } // namespace
 
-TVistaDeMemo::TVistaDeMemo(core::TDocumento& documento)
-    : documento_(documento), arriba_(documento.nuevaMarca(0)) {}
+TVistaDeMemo::TVistaDeMemo(const core::TDocumento& documento)
+    : documento_(documento), arriba_(documento, 0), codigo_(documento.codificacion()) {
+    documento_.agregarObservador(*this);
+}
+
+TVistaDeMemo::~TVistaDeMemo() {
+    documento_.quitarObservador(*this);
+}
+
+void TVistaDeMemo::alCambiarTodo(const core::TDocumento& /*documento*/) {
+    olvidar();
+    codigo_ = documento_.codificacion();
+    if (filasEsperadas_) {
+        auto [medida, filas] = std::move(*filasEsperadas_);
+        filasEsperadas_.reset();
+        adoptar(medida, std::move(filas));
+    }
+}
+
+// Another encoding shows every byte anew.
+void TVistaDeMemo::alCambiarEstado(const core::TDocumento& documento) {
+    if (documento.codificacion() != codigo_) {
+        codigo_ = documento.codificacion();
+        olvidar();
+    }
+}
+
+void TVistaDeMemo::alMoverCursor(const core::TDocumento& /*documento*/) {}
+
+void TVistaDeMemo::esperarFilas(const TMedida& medida, std::vector<TFilasDeLinea> lineas) {
+    filasEsperadas_.emplace(medida, std::move(lineas));
+}
 
 void TVistaDeMemo::ponerLetra(const QFont& letra) {
     // The rows are measured character by character, as they are drawn.
@@ -80,7 +110,7 @@ void TVistaDeMemo::olvidar() {
 
 // Only the lines an edit touched are laid out again; those after them
 // move by the breaks it added or took.
-void TVistaDeMemo::alCambiar(const core::TCambio& cambio) {
+void TVistaDeMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& cambio) {
     const std::size_t ultima = cambio.linea + cambio.saltosQuitados;
     const auto corrida = [&](std::size_t linea) {
         return linea + cambio.saltosPuestos - cambio.saltosQuitados;
@@ -122,6 +152,8 @@ void TVistaDeMemo::alCambiar(const core::TCambio& cambio) {
         }
     }
     largas_ = std::move(largas);
+    // The first row may have lost rows below it.
+    ponerArriba(arriba());
 }
 
 qreal TVistaDeMemo::avance(char32_t punto) const {
@@ -552,7 +584,7 @@ int TVistaDeMemo::filasDePagina() const {
     return std::max(1, filasVisibles() - 1);
 }
 
-std::size_t TVistaDeMemo::enFila(std::size_t desde, int filas, qreal& columna) const {
+std::size_t TVistaDeMemo::enFila(std::size_t desde, int filas, double& columna) const {
     const TFila actual = filaDe(desde);
     if (columna < 0) {
         const TTrozo& t = trozo(actual.sitio);
@@ -568,12 +600,12 @@ std::size_t TVistaDeMemo::enFila(std::size_t desde, int filas, qreal& columna) c
 }
 
 std::size_t TVistaDeMemo::arriba() const {
-    return documento_.marca(arriba_);
+    return arriba_.posicion();
 }
 
 void TVistaDeMemo::ponerArriba(std::size_t posicion) {
     const std::size_t inicio = inicioDeFila(filaDe(std::min(posicion, documento_.size())));
-    documento_.moverMarca(arriba_, std::min(inicio, maximoArriba()));
+    arriba_.mover(std::min(inicio, maximoArriba()));
 }
 
 // The earliest row from which the rest of the text fits wholly in the area.
@@ -613,7 +645,7 @@ bool TVistaDeMemo::asegurarVisible(std::size_t posicion) {
     const std::size_t inicio = inicioDeFila(buscada);
     const std::size_t antes = arriba();
     if (inicio < antes) {
-        documento_.moverMarca(arriba_, inicio);
+        arriba_.mover(inicio);
         return true;
     }
     // Seen already when its row ends within the area, counting from the top.
@@ -643,7 +675,7 @@ bool TVistaDeMemo::asegurarVisible(std::size_t posicion) {
         }
         fila = *anterior;
     }
-    documento_.moverMarca(arriba_, inicioDeFila(fila));
+    arriba_.mover(inicioDeFila(fila));
     return arriba() != antes;
 }
 

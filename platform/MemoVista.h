@@ -3,11 +3,15 @@
 // row on screen. A long line is laid out in pieces of whole rows, which it
 // is wrapped into as one text, so that no row breaks where a piece ends.
 // The view keeps what it laid out per line, and an edit drops only the
-// lines it touched. It knows no widget: the memo tells it its size, face
-// and what is being composed, and asks it where things are.
+// lines it touched. It watches the document itself, which it only reads,
+// and keeps its first row by a mark. It knows no widget: the memo tells it
+// its size, face and what is being composed, and asks it where things
+// are; the editing commands move through its rows.
 #pragma once
 
+#include "Comandos.h"
 #include "Documento.h"
+#include "Marca.h"
 #include "Muestra.h"
 
 #include <QFont>
@@ -23,15 +27,19 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
 
 namespace tarvex::plataforma {
 
-class TVistaDeMemo {
+class TVistaDeMemo : public core::TFilas, private core::TObservadorDeDocumento {
 public:
-    explicit TVistaDeMemo(core::TDocumento& documento);
+    explicit TVistaDeMemo(const core::TDocumento& documento);
+    ~TVistaDeMemo() override;
+    TVistaDeMemo(const TVistaDeMemo&) = delete;
+    TVistaDeMemo& operator=(const TVistaDeMemo&) = delete;
 
     // A piece of a line laid out on its own, and a row of it.
     struct TSitio {
@@ -66,7 +74,13 @@ public:
     TFila filaA(TFila fila, int filas, int* movidas = nullptr) const;
     // The position `filas` rows from `desde` at the column `columna` keeps
     // (measured from `desde` when negative).
-    std::size_t enFila(std::size_t desde, int filas, qreal& columna) const;
+    std::size_t enFila(std::size_t desde, int filas, double& columna) const override;
+    std::size_t inicioDeFilaEn(std::size_t posicion) const override {
+        return inicioDeFila(filaDe(posicion));
+    }
+    std::size_t finDeFilaEn(std::size_t posicion) const override {
+        return finDeFila(filaDe(posicion));
+    }
 
     // Where a point of the area falls, and where the caret shows at a
     // position (its rectangle, in the area).
@@ -87,13 +101,12 @@ public:
     std::size_t maximoArriba() const;
     // The bytes from the top to the first row below the area.
     std::size_t bytesEnPantalla() const;
-    void desplazar(int filas);
-    int filasDePagina() const;
+    void desplazar(int filas) override;
+    int filasDePagina() const override;
     // Brings the row of `posicion` wholly on screen; whether it scrolled.
     bool asegurarVisible(std::size_t posicion);
 
-    // The document changed.
-    void alCambiar(const core::TCambio& cambio);
+    // Everything laid out goes, to be laid out anew.
     void olvidar();
 
     // Wrapping a long line of code-page bytes away from the view, on the
@@ -119,7 +132,10 @@ public:
     TMedida medida() const;
     static bool esLarga(std::string_view linea) noexcept { return linea.size() > kLineaLarga; }
     static TFilasLargas envolverAnsi(std::string_view linea, const TMedida& medida);
-    void adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lineas);
+    // Rows worked out for the text that the document takes next, as a
+    // whole; kept until then.
+    void esperarFilas(const TMedida& medida, std::vector<TFilasDeLinea> lineas);
+    void dejarDeEsperar() noexcept { filasEsperadas_.reset(); }
 
 private:
     struct TTrozo {
@@ -134,6 +150,11 @@ private:
             return std::hash<std::size_t>()(s.linea * 1315423911u + s.trozo);
         }
     };
+    void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
+    void alCambiarTodo(const core::TDocumento& documento) override;
+    void alCambiarEstado(const core::TDocumento& documento) override;
+    void alMoverCursor(const core::TDocumento& documento) override;
+    void adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lineas);
     bool esLarga(std::size_t linea) const;
     const TFilasLargas& filasLargas(std::size_t linea) const;
     TFilasLargas envolver(std::size_t linea, std::size_t desde, const TFilasLargas* viejas,
@@ -152,8 +173,10 @@ private:
     qreal altoUtil() const;
     int filasVisibles() const;
 
-    core::TDocumento& documento_;
-    core::TDocumento::TMarca arriba_;
+    const core::TDocumento& documento_;
+    core::TMarca arriba_;
+    core::TCodificacion codigo_;
+    std::optional<std::pair<TMedida, std::vector<TFilasDeLinea>>> filasEsperadas_;
     QFont letra_;
     QSize tamano_;
     QString preedicion_;

@@ -12,6 +12,7 @@
 #endif
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -341,27 +342,49 @@ TEST(Document, AnEditPastTheCapacityChangesNothingCountsNothingSwitchesNothing) 
 TEST(Document, AMoveIsOneUndoStepAndTheMarksFollowEveryEdit) {
     TDocumento d;
     d.ponerTexto("uno dos tres");
-    const TDocumento::TMarca tres = d.nuevaMarca(8);
+    const TMarca tres(d, 8);
     EXPECT_EQ(d.mover(0, 4, d.size()), TResultado::Hecho);
     EXPECT_EQ(d.extraer(0, d.size()), "dos tresuno ");
     EXPECT_EQ(d.inicioDeSeleccion(), 8u);
     EXPECT_EQ(d.finDeSeleccion(), 12u);
-    EXPECT_EQ(d.marca(tres), 4u);
+    EXPECT_EQ(tres.posicion(), 4u);
     d.deshacer();
     EXPECT_EQ(d.extraer(0, d.size()), "uno dos tres");
-    EXPECT_EQ(d.marca(tres), 8u);
+    EXPECT_EQ(tres.posicion(), 8u);
 
     // A mark inside what goes lands where it went; one after it moves by
     // what changed; typing puts the caret after what was typed.
     d.ponerCursor(4);
     d.seleccionar(4, 8);
     d.escribir("\xC3\xA1");
-    EXPECT_EQ(d.marca(tres), 5u);
+    EXPECT_EQ(tres.posicion(), 5u);
     EXPECT_EQ(d.cursor(), 5u);
     d.ponerCursor(1);
     d.escribir("\xE2\x86\x92");
     EXPECT_EQ(d.codificacion(), TCodificacion::Ansi);
-    EXPECT_EQ(d.marca(tres), 6u);
+    EXPECT_EQ(tres.posicion(), 6u);
+}
+
+// A mark leaves its document when it goes, and one that outlives its
+// document stays where it was.
+TEST(Document, AMarkLeavesWhenDestroyedAndOutlivesItsDocument) {
+    auto d = std::make_unique<TDocumento>();
+    d->ponerTexto("uno dos");
+    auto corta = std::make_unique<TMarca>(*d, 4);
+    const TMarca larga(*d, 100);
+    EXPECT_EQ(larga.posicion(), 7u);
+    corta.reset();
+    d->ponerCursor(0);
+    d->escribir("x");
+    EXPECT_EQ(larga.posicion(), 8u);
+    TMarca sola(*d, 2);
+    d->ponerTexto("otro");
+    EXPECT_EQ(sola.posicion(), 0u);
+    sola.mover(3);
+    d.reset();
+    sola.mover(50);
+    EXPECT_EQ(sola.posicion(), 50u);
+    EXPECT_EQ(larga.posicion(), 0u);
 }
 
 TEST(Document, TypingUndoesAWordAtATime) {

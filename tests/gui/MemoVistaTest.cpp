@@ -62,31 +62,15 @@ std::string palabras(int n) {
     return texto;
 }
 
-// What the memo widget does for its view: tells it of every change.
-class TAvisos : public core::TObservadorDeDocumento {
-public:
-    explicit TAvisos(TVistaDeMemo& vista) : vista_(vista) {}
-    void alCambiar(const core::TDocumento&, const core::TCambio& cambio) override {
-        vista_.alCambiar(cambio);
-    }
-    void alCambiarTodo(const core::TDocumento&) override { vista_.olvidar(); }
-    void alCambiarEstado(const core::TDocumento&) override { vista_.olvidar(); }
-    void alMoverCursor(const core::TDocumento&) override {}
-
-private:
-    TVistaDeMemo& vista_;
-};
-
 class Vista : public testing::Test {
 protected:
     void SetUp() override {
-        documento.agregarObservador(avisos);
         vista.ponerLetra(letra());
         vista.ponerTamano(QSize(kAncho, 200));
     }
     core::TDocumento documento;
+    // The view watches the document itself, from when it is made.
     TVistaDeMemo vista{documento};
-    TAvisos avisos{vista};
 };
 
 // A line of thousands of words wraps as Qt wraps it whole: no row breaks
@@ -111,8 +95,8 @@ TEST_F(Vista, RowsWrappedAwayFromTheViewAreQtsAndTakenOnlyIfStillRight) {
     const TVistaDeMemo::TMedida estrecha = vista.medida();
     vista.ponerTamano(QSize(kAncho, 200));
     for (const TVistaDeMemo::TMedida& m : {estrecha, medida}) {
+        vista.esperarFilas(m, {{0, TVistaDeMemo::envolverAnsi(linea, m)}});
         documento.ponerTexto(linea);
-        vista.adoptar(m, {{0, TVistaDeMemo::envolverAnsi(linea, m)}});
         EXPECT_EQ(filasDeLaVista(vista), deQt);
     }
 }

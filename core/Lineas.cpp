@@ -1,0 +1,51 @@
+#include "Lineas.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace tarvex::core {
+namespace {
+
+void admitido(TResultado resultado) {
+    if (resultado == TResultado::Capacidad) {
+        throw std::length_error("Text exceeds memo capacity");
+    }
+}
+
+} // namespace
+
+std::size_t contarLineas(const TDocumento& documento) {
+    const TTextoEnBytes& t = documento.texto();
+    const std::size_t lineas = t.Lineas();
+    return t.InicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas;
+}
+
+std::string lineaDe(const TDocumento& documento, std::size_t i) {
+    if (i >= contarLineas(documento)) {
+        return {};
+    }
+    const TTextoEnBytes& t = documento.texto();
+    return t.Extraer(t.InicioDeLinea(i), t.FinDeLinea(i) - t.InicioDeLinea(i));
+}
+
+void agregarLineas(TDocumento& documento, std::string lineas) {
+    if (lineas.empty()) {
+        return;
+    }
+    const std::size_t n = documento.size();
+    if (n > 0 && !(n >= 2 && documento[n - 2] == '\r' && documento[n - 1] == '\n')) {
+        lineas.resize(lineas.size() - 2);
+        lineas.insert(0, "\r\n");
+    }
+    admitido(documento.agregarAlFinal(std::move(lineas)));
+}
+
+void agregarLineas(TDocumento& documento, TTextoListo lineas) {
+    if (documento.size() != 0) {
+        agregarLineas(documento, std::string(lineas.texto.Todo()));
+        return;
+    }
+    admitido(documento.agregarAlFinal(std::move(lineas)));
+}
+
+} // namespace tarvex::core
