@@ -162,6 +162,9 @@ TEST(EditField, TakesWhatItIsGivenByTheMemosRuleAndCountsWhatIsLost) {
          "1?2",
          TCodificacion::Ansi, 1},
         {"a\xF1o", Como::Insertado, u"\u2192 e\u0301", "a\xF1o? \xE9", TCodificacion::Ansi, 1},
+        // A letter with its accent apart, which the code page has whole,
+        // goes in as that letter: the field stays in the code page.
+        {"ab", Como::Insertado, u"e\u0301", "ab\xE9", TCodificacion::Ansi, 0},
         {"\xF1", Como::Soltado, u"\u2192\U0001F600\U0001F1EA\U0001F1F8", "\xF1???",
          TCodificacion::Ansi, 3},
     };
