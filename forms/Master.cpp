@@ -43,14 +43,6 @@ namespace tarvex {
 using plataforma::protegido;
 using plataforma::TScrollStyle;
 
-// A file made ready for the source memo, away from the window's thread.
-struct TAbierto {
-    plataforma::TTextoParaMemo texto;
-    TPosicion corte;
-    // The last line that reading the file as text line by line gives.
-    std::optional<std::string> ultima;
-};
-
 // What a run gives: the translation, made ready for an empty memo.
 struct TTraducido {
     std::string texto;
@@ -59,46 +51,12 @@ struct TTraducido {
 
 namespace {
 
-// A file's own name, without its folder, as messages write it.
-QString soloNombre(const QString& archivo) {
-    return plataforma::rutaLegible(QFileInfo(archivo).fileName());
-}
-
 QColor colorCara() {
     return QApplication::palette().color(QPalette::Button);
 }
 const QColor kLima(0, 255, 0);
-const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 // Acts as the padlock does.
 const QKeySequence kAtajoDeLaClave(Qt::CTRL | Qt::Key_L);
-
-// The file `ruta` (as the system spells it; `nombre` for messages) read
-// and made ready for the memo, with as many bytes as a memo can hold:
-// past that the memo refuses the text anyway. Room is kept behind them
-// for the first edits. Only a regular file: a FIFO or a device named in
-// the dialog would keep the window waiting, maybe for ever.
-TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
-                       const plataforma::TVistaDeMemo::TMedida& medida,
-                       plataforma::TProgreso& progreso) {
-    using core::TArchivoDeTexto;
-    std::string bytes;
-    try {
-        TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
-        progreso.ponerTotal(archivo.Tamano());
-        bytes = archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
-                                 [&progreso](std::size_t leidos) { progreso.avanzar(leidos); });
-    } catch (const core::EStreamError&) {
-        throw core::EStreamError("Cannot open file " + nombre);
-    }
-    TAbierto abierto;
-    abierto.corte = core::corteEnCero(bytes);
-    if (const auto linea = core::ultimaLineaDeTexto(bytes)) {
-        abierto.ultima.emplace(*linea);
-    }
-    abierto.texto = plataforma::TMemo::Preparar(std::move(bytes), medida);
-    return abierto;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -435,38 +393,6 @@ void TForm1::Codificar1Click() {
 // thread; then both memos replaced. A byte 0 ends the memo's text; the
 // status bar says where. An open that fails or is given up leaves the
 // window as it was, with what was being edited.
-void TForm1::abrir(const QString& nombre) {
-    plataforma::TFileDialog::Recordar(nombre);
-    const QString archivo = soloNombre(nombre);
-    plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
-                             plataforma::TCancelable::Si,
-                             {ui->Memo1, ui->Memo2, ui->Edit1}};
-    Ocupacion->lanzarCon(
-        std::move(tarea),
-        [ruta = plataforma::rutaDelSistema(nombre),
-         ansi = plataforma::qstringAAnsi(plataforma::rutaLegible(nombre)),
-         medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
-            return abrirParaMemo(ruta, ansi, medida, progreso);
-        },
-        [this](const plataforma::TFin<TAbierto>& fin) {
-            if (!fin.cancelado()) {
-                mostrarAbierto(fin.valor());
-            }
-        });
-}
-
-void TForm1::mostrarAbierto(TAbierto& abierto) {
-    ui->Memo2->Lines().Clear();
-    ui->Memo1->SetText(std::move(abierto.texto));
-    ui->Memo1->setFocus();
-    if (abierto.ultima) {
-        mostrarLinea(*abierto.ultima);
-    }
-    ui->Panel2->anunciar(abierto.corte ? plataforma::ansiAQString(core::avisoDeCorte(abierto.corte))
-                                       : QString());
-}
-
-// A file dropped on the window opens as one chosen in the open dialog.
 void TForm1::dragEnterEvent(QDragEnterEvent* evento) {
     if (!archivoSoltado(evento->mimeData()).isEmpty()) {
         evento->acceptProposedAction();
@@ -491,48 +417,6 @@ QString TForm1::archivoSoltado(const QMimeData* datos) {
         return QString();
     }
     return plataforma::rutaDeUrl(urls.front());
-}
-
-void TForm1::GuardarArchivo1Click() {
-    guardar(QString(), *ui->Memo1);
-}
-
-void TForm1::GuardarArchivoCodificado1Click() {
-    guardar(QStringLiteral(".cod"), *ui->Memo2);
-}
-
-// Saves the memo's text under the name chosen in the save dialog plus
-// `sufijo`. Asks before replacing a file, and replaces it only once all of
-// the new text is written; the memo takes no edit meanwhile.
-void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
-    if (!SaveDialog1.Execute(this)) {
-        return;
-    }
-    SaveDialog1.Title = kTituloGuardar;
-    const QString nombre = SaveDialog1.FileName + sufijo;
-    plataforma::TFileDialog::Recordar(nombre);
-    if (plataforma::existeRuta(nombre) &&
-        !plataforma::TDialogos::actuales().preguntar(
-            this, QCoreApplication::applicationName(),
-            QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?")
-                .arg(plataforma::rutaLegible(nombre)))) {
-        return;
-    }
-    const QString archivo = soloNombre(nombre);
-    plataforma::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
-                             plataforma::TCancelable::No,
-                             {&memo}};
-    Ocupacion->lanzar(
-        std::move(tarea),
-        [nombre, texto = memo.Text()](plataforma::TProgreso& /*progreso*/) {
-            plataforma::GuardarArchivo(nombre, texto);
-        },
-        // The status bar says that it is written, and where; a failure
-        // keeps what it said.
-        [this, archivo](const plataforma::TFinDeTrabajo& fin) {
-            fin.comprobar();
-            ui->Panel2->anunciar(QStringLiteral("Guardado ") + archivo);
-        });
 }
 
 void TForm1::Copiar1Click() {

@@ -138,6 +138,11 @@ public:
     void dejarDeEsperar() noexcept { filasEsperadas_.reset(); }
 
 private:
+    // A long line is laid out in pieces of this many rows.
+    static constexpr std::size_t kFilasPorTrozo = 32;
+    static constexpr int kMargen = 4;
+    static qreal distanciaDeTab(const QFont& letra);
+
     struct TTrozo {
         std::size_t inicio = 0;
         std::size_t fin = 0;
