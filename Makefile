@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench screenshot package windows windows-test fuzz format format-check clean
+.PHONY: all deps configure build test run bench screenshot package windows windows-test fuzz format format-check tidy clean
 
 all: build
 
@@ -66,6 +66,10 @@ format:
 
 format-check:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror
+
+# The naming rule (.clang-tidy) over every unit of the programs, as built.
+tidy: build
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '^$(CURDIR)/(app|cipher|cli|core|forms|platform)/[^/]+\.cpp$$'
 
 clean:
 	rm -rf build

@@ -6,7 +6,7 @@
 
 #include <QIcon>
 
-namespace tarvex {
+namespace tarvex::app {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(tituloDeAplicacion(applicationFilePath()));
@@ -24,10 +24,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(plataforma::letraDeDiseno(11));
 }
 
-int TApplication::Run(TForm1& principal) {
+int TApplication::Run(forms::TForm1& principal) {
     principal.mostrarMaximizada();
     // "Salir" and the close box end the loop with 0, the program's code.
     return exec();
 }
 
-} // namespace tarvex
+} // namespace tarvex::app

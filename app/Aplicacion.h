@@ -6,7 +6,11 @@
 
 #include <QApplication>
 
-namespace tarvex {
+namespace tarvex::forms {
+class TForm1;
+} // namespace tarvex::forms
+
+namespace tarvex::app {
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -16,10 +20,10 @@ public:
 
     // Shows `principal` maximised and dispatches events until the program is
     // asked to end; the program then ends with exit code 0.
-    int Run(class TForm1& principal);
+    int Run(forms::TForm1& principal);
 
 private:
     TEspanolDeQt espanol_;
 };
 
-} // namespace tarvex
+} // namespace tarvex::app

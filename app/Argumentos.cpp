@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace tarvex {
+namespace tarvex::app {
 namespace {
 
 constexpr const char* kAyudaEs =
@@ -58,4 +58,4 @@ std::optional<int> leerArgumentos(int argc, char** argv, TArgumentos& argumentos
     return std::nullopt;
 }
 
-} // namespace tarvex
+} // namespace tarvex::app

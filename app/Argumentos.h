@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace tarvex {
+namespace tarvex::app {
 
 struct TArgumentos {
     // The files to open, as the user named them, made absolute.
@@ -19,4 +19,4 @@ struct TArgumentos {
 // nothing, and the files in `argumentos`.
 std::optional<int> leerArgumentos(int argc, char** argv, TArgumentos& argumentos);
 
-} // namespace tarvex
+} // namespace tarvex::app

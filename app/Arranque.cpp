@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tarvex {
+namespace tarvex::app {
 
 namespace {
 
@@ -37,10 +37,10 @@ void alArrancar(QtMsgType tipo, const QMessageLogContext& contexto, const QStrin
 TArranque::TArranque() : anterior_(qInstallMessageHandler(alArrancar)) {}
 
 TArranque::~TArranque() {
-    Listo();
+    listo();
 }
 
-void TArranque::Listo() {
+void TArranque::listo() {
     if (!std::exchange(armado_, false)) {
         return;
     }
@@ -52,4 +52,4 @@ void TArranque::Listo() {
     }
 }
 
-} // namespace tarvex
+} // namespace tarvex::app

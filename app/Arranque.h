@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-namespace tarvex {
+namespace tarvex::app {
 
 // Armed from construction until `Listo`: a fatal start-up failure of the
 // platform prints kSinPantalla on standard error and ends with exit code 1.
@@ -18,7 +18,7 @@ public:
     TArranque(const TArranque&) = delete;
     TArranque& operator=(const TArranque&) = delete;
 
-    void Listo();
+    void listo();
 
     static constexpr const char* kSinPantalla =
         "tarvex: necesita una pantalla gráfica; indíquela con DISPLAY (por ejemplo "
@@ -30,4 +30,4 @@ private:
     bool armado_ = true;
 };
 
-} // namespace tarvex
+} // namespace tarvex::app

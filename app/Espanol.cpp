@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace tarvex {
+namespace tarvex::app {
 
 namespace {
 
@@ -53,4 +53,4 @@ QString TEspanolDeQt::translate(const char* contexto, const char* texto, const c
     return {};
 }
 
-} // namespace tarvex
+} // namespace tarvex::app

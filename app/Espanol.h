@@ -4,7 +4,7 @@
 
 #include <QTranslator>
 
-namespace tarvex {
+namespace tarvex::app {
 
 // Qt's own Spanish catalogue, with the few words that the catalogue of this
 // Qt release leaves in English (the file dialog's "Folder" among them).
@@ -21,4 +21,4 @@ private:
     QTranslator catalogo_;
 };
 
-} // namespace tarvex
+} // namespace tarvex::app

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarvex {
+namespace tarvex::app {
 
 QString tituloDeAplicacion(const QString& rutaEjecutable) {
     QString nombre = rutaEjecutable;
@@ -13,4 +13,4 @@ QString tituloDeAplicacion(const QString& rutaEjecutable) {
     return nombre.left(1) + nombre.mid(1).toLower();
 }
 
-} // namespace tarvex
+} // namespace tarvex::app

@@ -3,10 +3,10 @@
 
 #include <QString>
 
-namespace tarvex {
+namespace tarvex::app {
 
 // The file name without its folder, cut at its first ".", every letter after
 // the first character in lower case: "ABCDef.exe" gives "Abcdef".
 QString tituloDeAplicacion(const QString& rutaEjecutable);
 
-} // namespace tarvex
+} // namespace tarvex::app

@@ -45,15 +45,15 @@ std::string claveDe(std::int64_t digitos) {
 void TraducirLinea(benchmark::State& state) {
     const Texto& t = texto();
     const std::string clave = claveDe(state.range(0));
-    tarvex::TTraductor traductor;
+    tarvex::cipher::TTraductor traductor;
     std::string salida;
     salida.reserve(t.bytes.size());
     std::size_t bytes = 0;
     for (auto _ : state) {
         salida.clear();
-        traductor.Iniciar(clave, tarvex::TModo::moResta);
+        traductor.Iniciar(clave, tarvex::cipher::TModo::moResta);
         for (const std::string_view linea : t.lineas) {
-            traductor.TraducirLinea(linea, salida);
+            traductor.traducirLinea(linea, salida);
             bytes += linea.size();
         }
         benchmark::DoNotOptimize(salida.data());
@@ -70,12 +70,12 @@ void TraducirTexto(benchmark::State& state) {
     static const std::string conLf = tarvex::bench::textoEspanol(kTamano, "\n");
     const bool soloLf = state.range(0) != 0;
     const std::string& bytes = soloLf ? conLf : texto().bytes;
-    tarvex::TTraductor traductor;
+    tarvex::cipher::TTraductor traductor;
     std::string salida(2 * bytes.size() + 2, '\0');
     for (auto _ : state) {
-        traductor.Iniciar(claveDe(5), tarvex::TModo::moResta);
-        const auto hecho = traductor.TraducirTrozo(bytes, salida.data(), salida.size());
-        benchmark::DoNotOptimize(traductor.TerminarTexto(salida.data() + hecho.escritos));
+        traductor.Iniciar(claveDe(5), tarvex::cipher::TModo::moResta);
+        const auto hecho = traductor.traducirTrozo(bytes, salida.data(), salida.size());
+        benchmark::DoNotOptimize(traductor.terminarTexto(salida.data() + hecho.escritos));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

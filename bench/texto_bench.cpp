@@ -22,7 +22,7 @@ void TomarTexto(benchmark::State& state) {
     texto(); // made once, outside the timing
     for (auto _ : state) {
         TTextoEnBytes t(texto());
-        benchmark::DoNotOptimize(t.Lineas());
+        benchmark::DoNotOptimize(t.lineas());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto().size()));
 }
@@ -39,7 +39,7 @@ void Teclear(benchmark::State& state) {
         if (++n % state.range(0) == 0) {
             caret = rng() % t.size();
         }
-        t.Insertar(caret, "x");
+        t.insertar(caret, "x");
         ++caret;
     }
 }
@@ -47,11 +47,11 @@ BENCHMARK(Teclear)->Arg(1)->Arg(100)->Arg(1 << 30);
 
 void LineaDe(benchmark::State& state) {
     TTextoEnBytes t(texto());
-    t.Insertar(t.size() / 2, "x"); // the line index split in the middle
+    t.insertar(t.size() / 2, "x"); // the line index split in the middle
     std::mt19937 rng(4);
     for (auto _ : state) {
-        const std::size_t linea = t.LineaDe(rng() % t.size());
-        benchmark::DoNotOptimize(t.InicioDeLinea(linea));
+        const std::size_t linea = t.lineaDe(rng() % t.size());
+        benchmark::DoNotOptimize(t.inicioDeLinea(linea));
     }
 }
 BENCHMARK(LineaDe);

@@ -75,25 +75,25 @@ template <typename F> double segundos(F&& hacer) {
     return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
 }
 
-plataforma::TMemo& memo(TForm1& form1, const char* nombre) {
+plataforma::TMemo& memo(forms::TForm1& form1, const char* nombre) {
     return *form1.findChild<plataforma::TMemo*>(QString::fromLatin1(nombre));
 }
 
 // The command's work, to the end of its continuation.
-void esperarLibre(TForm1& form1) {
+void esperarLibre(forms::TForm1& form1) {
     while (form1.ocupacion().ocupada()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
-void abrirEn(TForm1& form1, const QString& archivo) {
+void abrirEn(forms::TForm1& form1, const QString& archivo) {
     DialogoFijo dialogo(archivo);
     form1.Codificar1Click();
     esperarLibre(form1);
     memo(form1, "Memo1").repaint();
 }
 
-void traducirEn(TForm1& form1) {
+void traducirEn(forms::TForm1& form1) {
     form1.findChild<plataforma::TEdit*>(QStringLiteral("Edit2"))->SetText(kClave);
     form1.Edit2KeyDown(plataforma::VK_RETURN, {});
     esperarLibre(form1);
@@ -142,7 +142,7 @@ long picoKiB() {
 
 // One measurement, in this (child) process; prints seconds or KiB.
 int escenario(const std::string& nombre, const QString& archivo) {
-    TForm1 form1;
+    forms::TForm1 form1;
     form1.resize(802, 601);
     form1.show();
     QApplication::processEvents();
@@ -164,7 +164,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         traducirEn(form1);
         const std::string bytes(memo(form1, "Memo2").Text());
         std::printf("%.6f\n", segundos([&] {
-                        plataforma::GuardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
+                        plataforma::guardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
                     }));
     } else if (nombre == "peak") {
         const long antes = residenteKiB();
@@ -202,7 +202,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         // slowest of some keystrokes and caret moves at its end.
         std::string texto;
         for (const char c : core::TArchivoDeTexto(archivo.toStdString())
-                                .LeerTodo(plataforma::TMemo::kCapacidad, 0)) {
+                                .leerTodo(plataforma::TMemo::kCapacidad, 0)) {
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x80) {
                 texto += c;
@@ -353,11 +353,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--escenario") {
         int uno = 1;
-        TApplication app(uno, argv);
+        app::TApplication app(uno, argv);
         return escenario(argv[2], QString::fromLocal8Bit(argv[3]));
     }
     int uno = 1;
-    TApplication app(uno, argv);
+    app::TApplication app(uno, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

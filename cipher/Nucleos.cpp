@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace tarvex::detail {
+namespace tarvex::cipher::detail {
 namespace {
 
 struct TLista {
@@ -22,8 +22,8 @@ struct TLista {
 };
 
 const TLista& lista() noexcept {
-    static const TLista l;
-    return l;
+    static const TLista kLista;
+    return kLista;
 }
 
 } // namespace
@@ -36,4 +36,4 @@ const TNucleos& nucleos() noexcept {
     return nucleosDisponibles().back();
 }
 
-} // namespace tarvex::detail
+} // namespace tarvex::cipher::detail

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <span>
 
-namespace tarvex::detail {
+namespace tarvex::cipher::detail {
 
 // Translates `largo` bytes of one line, byte i shifted by `delta[i]` (mod
 // 256) when it is shifted at all, into `salida` (room for `largo` bytes),
 // leaving out quitados; returns how many bytes it wrote. Adds to `*perdidos`
 // the perdidos among them, quitados included.
-using Desplazar = std::size_t (*)(const std::uint8_t* entrada, std::size_t largo,
-                                  const std::uint8_t* delta, std::uint8_t* salida,
-                                  std::size_t* perdidos);
+using TDesplazar = std::size_t (*)(const std::uint8_t* entrada, std::size_t largo,
+                                   const std::uint8_t* delta, std::uint8_t* salida,
+                                   std::size_t* perdidos);
 
 // Whole texts whose lines all end the same way, a group of bytes at a time:
 // the breaks pass and take no delta, so the k-th byte that is not part of a
@@ -34,20 +34,20 @@ struct TTramo {
     std::size_t saltos = 0;   // line breaks among them
     std::size_t perdidos = 0; // perdidos among them
 };
-using Saltos = TTramo (*)(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
-                          std::uint8_t* salida, bool pararEnPerdido);
+using TSaltos = TTramo (*)(const std::uint8_t* entrada, std::size_t largo,
+                           const std::uint8_t* delta, std::uint8_t* salida, bool pararEnPerdido);
 inline constexpr std::size_t kAdelantoDelta = 64;
 
 // The offset of the first CR or LF among `largo` bytes, or `largo`.
-using BuscarSalto = std::size_t (*)(const std::uint8_t* texto, std::size_t largo);
+using TBuscarSalto = std::size_t (*)(const std::uint8_t* texto, std::size_t largo);
 
 struct TNucleos {
     const char* nombre;
     std::size_t grupo; // bytes a break kernel takes at a time
-    Desplazar desplazar;
-    Saltos crLf;
-    Saltos lf;
-    BuscarSalto buscarSalto;
+    TDesplazar desplazar;
+    TSaltos crLf;
+    TSaltos lf;
+    TBuscarSalto buscarSalto;
 };
 
 // The best set for this processor.
@@ -67,4 +67,4 @@ namespace avx2 {
 extern const TNucleos kNucleos;
 }
 
-} // namespace tarvex::detail
+} // namespace tarvex::cipher::detail

@@ -3,7 +3,7 @@
 #include "Nucleos.h"
 #include "Traductor.h"
 
-namespace tarvex::detail::portable {
+namespace tarvex::cipher::detail::portable {
 namespace {
 
 constexpr std::size_t kGrupo = 32;
@@ -91,4 +91,4 @@ std::size_t buscarSalto(const std::uint8_t* texto, std::size_t largo) {
 
 const TNucleos kNucleos{"portable", kGrupo, desplazar, saltos<true>, saltos<false>, buscarSalto};
 
-} // namespace tarvex::detail::portable
+} // namespace tarvex::cipher::detail::portable

@@ -18,100 +18,100 @@
 #error "TARVEX_ANCHO must be 16 or 32"
 #endif
 
-namespace tarvex::detail::TARVEX_ESPACIO {
+namespace tarvex::cipher::detail::TARVEX_ESPACIO {
 namespace {
 
 // The few vector operations the kernels need, for this width.
-struct V {
+struct TVector {
 #if TARVEX_ANCHO == 32
-    using T = __m256i;
-    static T cargar(const std::uint8_t* p) {
-        return _mm256_loadu_si256(reinterpret_cast<const T*>(p));
+    using TRegistro = __m256i;
+    static TRegistro cargar(const std::uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const TRegistro*>(p));
     }
-    static void guardar(std::uint8_t* p, T v) {
-        _mm256_storeu_si256(reinterpret_cast<T*>(p), v);
+    static void guardar(std::uint8_t* p, TRegistro v) {
+        _mm256_storeu_si256(reinterpret_cast<TRegistro*>(p), v);
     }
-    static T todos(char c) {
+    static TRegistro todos(char c) {
         return _mm256_set1_epi8(c);
     }
-    static T igual(T a, T b) {
+    static TRegistro igual(TRegistro a, TRegistro b) {
         return _mm256_cmpeq_epi8(a, b);
     }
-    static T mayor(T a, T b) {
+    static TRegistro mayor(TRegistro a, TRegistro b) {
         return _mm256_cmpgt_epi8(a, b);
     }
-    static T maximo(T a, T b) {
+    static TRegistro maximo(TRegistro a, TRegistro b) {
         return _mm256_max_epu8(a, b);
     }
-    static T sumar(T a, T b) {
+    static TRegistro sumar(TRegistro a, TRegistro b) {
         return _mm256_add_epi8(a, b);
     }
-    static T y(T a, T b) {
+    static TRegistro y(TRegistro a, TRegistro b) {
         return _mm256_and_si256(a, b);
     }
-    static T yNo(T noA, T b) {
+    static TRegistro yNo(TRegistro noA, TRegistro b) {
         return _mm256_andnot_si256(noA, b);
     }
-    static unsigned mascara(T v) {
+    static unsigned mascara(TRegistro v) {
         return static_cast<unsigned>(_mm256_movemask_epi8(v));
     }
     // `b` where `cual` is set, else `a`.
-    static T elegir(T a, T b, T cual) {
+    static TRegistro elegir(TRegistro a, TRegistro b, TRegistro cual) {
         return _mm256_blendv_epi8(a, b, cual);
     }
     // Every lane one byte up; lane 0 gets 0.
-    static T subir(T v) {
+    static TRegistro subir(TRegistro v) {
         return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
     }
-    static std::uint8_t ultimo(T v) {
+    static std::uint8_t ultimo(TRegistro v) {
         return static_cast<std::uint8_t>(_mm256_extract_epi8(v, 31));
     }
-    static T carriles() {
+    static TRegistro carriles() {
         return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     }
 #else
-    using T = __m128i;
-    static T cargar(const std::uint8_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const T*>(p));
+    using TRegistro = __m128i;
+    static TRegistro cargar(const std::uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const TRegistro*>(p));
     }
-    static void guardar(std::uint8_t* p, T v) {
-        _mm_storeu_si128(reinterpret_cast<T*>(p), v);
+    static void guardar(std::uint8_t* p, TRegistro v) {
+        _mm_storeu_si128(reinterpret_cast<TRegistro*>(p), v);
     }
-    static T todos(char c) {
+    static TRegistro todos(char c) {
         return _mm_set1_epi8(c);
     }
-    static T igual(T a, T b) {
+    static TRegistro igual(TRegistro a, TRegistro b) {
         return _mm_cmpeq_epi8(a, b);
     }
-    static T mayor(T a, T b) {
+    static TRegistro mayor(TRegistro a, TRegistro b) {
         return _mm_cmpgt_epi8(a, b);
     }
-    static T maximo(T a, T b) {
+    static TRegistro maximo(TRegistro a, TRegistro b) {
         return _mm_max_epu8(a, b);
     }
-    static T sumar(T a, T b) {
+    static TRegistro sumar(TRegistro a, TRegistro b) {
         return _mm_add_epi8(a, b);
     }
-    static T y(T a, T b) {
+    static TRegistro y(TRegistro a, TRegistro b) {
         return _mm_and_si128(a, b);
     }
-    static T yNo(T noA, T b) {
+    static TRegistro yNo(TRegistro noA, TRegistro b) {
         return _mm_andnot_si128(noA, b);
     }
-    static unsigned mascara(T v) {
+    static unsigned mascara(TRegistro v) {
         return static_cast<unsigned>(_mm_movemask_epi8(v));
     }
-    static T elegir(T a, T b, T cual) {
+    static TRegistro elegir(TRegistro a, TRegistro b, TRegistro cual) {
         return _mm_or_si128(_mm_and_si128(cual, b), yNo(cual, a));
     }
-    static T subir(T v) {
+    static TRegistro subir(TRegistro v) {
         return _mm_slli_si128(v, 1);
     }
-    static std::uint8_t ultimo(T v) {
+    static std::uint8_t ultimo(TRegistro v) {
         return static_cast<std::uint8_t>(_mm_extract_epi16(v, 7) >> 8);
     }
-    static T carriles() {
+    static TRegistro carriles() {
         return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 #endif
@@ -119,8 +119,8 @@ struct V {
     static constexpr unsigned kUltimoCarril = 1U << (kAncho - 1);
 };
 
-using T = V::T;
-constexpr std::size_t kAncho = V::kAncho;
+using TRegistro = TVector::TRegistro;
+constexpr std::size_t kAncho = TVector::kAncho;
 
 unsigned contar(unsigned mascara) {
     return static_cast<unsigned>(__builtin_popcount(mascara));
@@ -129,18 +129,18 @@ unsigned contar(unsigned mascara) {
 // The results of one vector of characters under its deltas, with the lanes
 // that are perdidos and quitados.
 struct TGrupo {
-    T resultado;
+    TRegistro resultado;
     unsigned perdidos;
     unsigned quitados;
 };
 
-TGrupo desplazarGrupo(T c, T d) {
-    const T umbral = V::todos(static_cast<char>(kPrimerDesplazado));
-    const T desplazado = V::igual(V::maximo(c, umbral), c);
-    const T r = V::sumar(c, V::y(d, desplazado));
-    const T alto = V::igual(V::maximo(r, umbral), r);
-    return {r, V::mascara(V::yNo(alto, desplazado)),
-            V::mascara(V::igual(r, V::todos(static_cast<char>(kQuitado))))};
+TGrupo desplazarGrupo(TRegistro c, TRegistro d) {
+    const TRegistro umbral = TVector::todos(static_cast<char>(kPrimerDesplazado));
+    const TRegistro desplazado = TVector::igual(TVector::maximo(c, umbral), c);
+    const TRegistro r = TVector::sumar(c, TVector::y(d, desplazado));
+    const TRegistro alto = TVector::igual(TVector::maximo(r, umbral), r);
+    return {r, TVector::mascara(TVector::yNo(alto, desplazado)),
+            TVector::mascara(TVector::igual(r, TVector::todos(static_cast<char>(kQuitado))))};
 }
 
 // A vector's results were stored whole at `salida`; squeeze out its quitados.
@@ -160,11 +160,11 @@ std::size_t desplazar(const std::uint8_t* entrada, std::size_t largo, const std:
     std::size_t bajo = 0;
     std::size_t i = 0;
     for (; i + kAncho <= largo; i += kAncho) {
-        const TGrupo g = desplazarGrupo(V::cargar(entrada + i), V::cargar(delta + i));
+        const TGrupo g = desplazarGrupo(TVector::cargar(entrada + i), TVector::cargar(delta + i));
         bajo += contar(g.perdidos);
         // Nothing written so far is ahead of what was read, so the store
         // stays inside the `largo` bytes of `salida`.
-        V::guardar(salida + escritos, g.resultado);
+        TVector::guardar(salida + escritos, g.resultado);
         escritos += g.quitados == 0 ? kAncho : sinQuitados(salida + escritos);
     }
     if (i < largo && largo >= kAncho && escritos == i) {
@@ -172,9 +172,9 @@ std::size_t desplazar(const std::uint8_t* entrada, std::size_t largo, const std:
         // vector and store it over the results it shares with the loop,
         // which are the same bytes.
         const std::size_t s = largo - kAncho;
-        const TGrupo g = desplazarGrupo(V::cargar(entrada + s), V::cargar(delta + s));
+        const TGrupo g = desplazarGrupo(TVector::cargar(entrada + s), TVector::cargar(delta + s));
         if ((g.quitados >> (i - s)) == 0) {
-            V::guardar(salida + s, g.resultado);
+            TVector::guardar(salida + s, g.resultado);
             *perdidos += bajo + contar(g.perdidos >> (i - s));
             return largo;
         }
@@ -182,9 +182,9 @@ std::size_t desplazar(const std::uint8_t* entrada, std::size_t largo, const std:
     *perdidos += bajo;
     // The rest, shorter than a vector, by the next narrower kernel.
 #if TARVEX_ANCHO == 32
-    const Desplazar resto = sse2::kNucleos.desplazar;
+    const TDesplazar resto = sse2::kNucleos.desplazar;
 #else
-    const Desplazar resto = portable::kNucleos.desplazar;
+    const TDesplazar resto = portable::kNucleos.desplazar;
 #endif
     return escritos + resto(entrada + i, largo - i, delta + i, salida + escritos, perdidos);
 }
@@ -194,21 +194,23 @@ std::size_t desplazar(const std::uint8_t* entrada, std::size_t largo, const std:
 // as a rule, so the first LF is done without a branch (the last lane stands
 // in for none: no lane is past it) and any further ones in a loop seldom
 // entered.
-TGrupo grupoConSaltos(T c, unsigned lfs, const std::uint8_t* en, std::size_t paso) {
-    const T carriles = V::carriles();
+TGrupo grupoConSaltos(TRegistro c, unsigned lfs, const std::uint8_t* en, std::size_t paso) {
+    const TRegistro carriles = TVector::carriles();
     const std::uint8_t* despues = en - paso;
-    const auto primero = static_cast<char>(__builtin_ctz(lfs | V::kUltimoCarril));
-    T d = V::elegir(V::cargar(en), V::cargar(despues), V::mayor(carriles, V::todos(primero)));
+    const auto primero = static_cast<char>(__builtin_ctz(lfs | TVector::kUltimoCarril));
+    TRegistro d = TVector::elegir(TVector::cargar(en), TVector::cargar(despues),
+                                  TVector::mayor(carriles, TVector::todos(primero)));
     for (unsigned resto = lfs & (lfs - 1); resto != 0; resto &= resto - 1) {
         despues -= paso;
-        const T pasado = V::mayor(carriles, V::todos(static_cast<char>(__builtin_ctz(resto))));
-        d = V::elegir(d, V::cargar(despues), pasado);
+        const TRegistro pasado =
+            TVector::mayor(carriles, TVector::todos(static_cast<char>(__builtin_ctz(resto))));
+        d = TVector::elegir(d, TVector::cargar(despues), pasado);
     }
     return desplazarGrupo(c, d);
 }
 
-unsigned carrilesIguales(T c, char valor) {
-    return V::mascara(V::igual(c, V::todos(valor)));
+unsigned carrilesIguales(TRegistro c, char valor) {
+    return TVector::mascara(TVector::igual(c, TVector::todos(valor)));
 }
 
 TTramo crLf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
@@ -218,17 +220,18 @@ TTramo crLf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* 
     unsigned arrastre = 0;   // the last group done ended in a CR
     std::size_t i = 0;
     for (; i + kAncho <= largo; i += kAncho) {
-        const T c = V::cargar(entrada + i);
+        const TRegistro c = TVector::cargar(entrada + i);
         const unsigned crs = carrilesIguales(c, '\r');
         const unsigned lfs = carrilesIguales(c, '\n');
-        if (lfs != (((crs << 1) | arrastre) & (V::kUltimoCarril | (V::kUltimoCarril - 1)))) {
+        if (lfs !=
+            (((crs << 1) | arrastre) & (TVector::kUltimoCarril | (TVector::kUltimoCarril - 1)))) {
             break; // an LF right after every CR and nowhere else
         }
         const TGrupo g = grupoConSaltos(c, lfs, delta + desfase, 2);
         if (g.quitados != 0 || (pararEnPerdido && g.perdidos != 0)) {
             break;
         }
-        V::guardar(salida + i, g.resultado);
+        TVector::guardar(salida + i, g.resultado);
         const std::size_t pares = contar(lfs);
         tramo.perdidos += contar(g.perdidos);
         tramo.saltos += pares;
@@ -242,12 +245,12 @@ TTramo crLf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* 
 
 TTramo lf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* delta,
           std::uint8_t* salida, bool pararEnPerdido) {
-    const T carriles = V::carriles();
+    const TRegistro carriles = TVector::carriles();
     TTramo tramo;
     std::size_t desfase = 0; // the group at i takes its deltas from i - (LFs before it)
     std::size_t i = 0;
     for (; i + kAncho <= largo; i += kAncho) {
-        const T c = V::cargar(entrada + i);
+        const TRegistro c = TVector::cargar(entrada + i);
         const unsigned lfs = carrilesIguales(c, '\n');
         if (carrilesIguales(c, '\r') != 0) {
             break;
@@ -261,14 +264,16 @@ TTramo lf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* de
             // No LF or one, at lane k (the width for none): the lanes from k
             // on move up one byte and a CR goes in at k.
             const auto k = static_cast<char>(lfs == 0 ? kAncho : __builtin_ctz(lfs));
-            T v = V::elegir(g.resultado, V::subir(g.resultado), V::mayor(carriles, V::todos(k)));
-            v = V::elegir(v, V::todos('\r'), V::igual(carriles, V::todos(k)));
-            V::guardar(a, v);
-            a[kAncho] = V::ultimo(g.resultado);
+            TRegistro v = TVector::elegir(g.resultado, TVector::subir(g.resultado),
+                                          TVector::mayor(carriles, TVector::todos(k)));
+            v = TVector::elegir(v, TVector::todos('\r'),
+                                TVector::igual(carriles, TVector::todos(k)));
+            TVector::guardar(a, v);
+            a[kAncho] = TVector::ultimo(g.resultado);
             tramo.escritos += kAncho + (lfs != 0 ? 1 : 0);
         } else {
             alignas(32) std::uint8_t r[kAncho];
-            V::guardar(r, g.resultado);
+            TVector::guardar(r, g.resultado);
             for (const std::uint8_t b : r) {
                 if (b == '\n') {
                     *a++ = '\r';
@@ -289,7 +294,7 @@ TTramo lf(const std::uint8_t* entrada, std::size_t largo, const std::uint8_t* de
 std::size_t buscarSalto(const std::uint8_t* texto, std::size_t largo) {
     std::size_t i = 0;
     for (; i + kAncho <= largo; i += kAncho) {
-        const T v = V::cargar(texto + i);
+        const TRegistro v = TVector::cargar(texto + i);
         const unsigned saltos = carrilesIguales(v, '\r') | carrilesIguales(v, '\n');
         if (saltos != 0) {
             return i + static_cast<std::size_t>(__builtin_ctz(saltos));
@@ -305,4 +310,4 @@ std::size_t buscarSalto(const std::uint8_t* texto, std::size_t largo) {
 
 const TNucleos kNucleos{TARVEX_NOMBRE, kAncho, desplazar, crLf, lf, buscarSalto};
 
-} // namespace tarvex::detail::TARVEX_ESPACIO
+} // namespace tarvex::cipher::detail::TARVEX_ESPACIO

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace tarvex {
+namespace tarvex::cipher {
 
 // Overwrites `largo` bytes at `memoria`, in a way the compiler cannot drop.
 inline void borrarMemoria(void* memoria, std::size_t largo) noexcept {
@@ -21,4 +21,4 @@ inline void borrarMemoria(std::string& texto) noexcept {
     borrarMemoria(texto.data(), texto.capacity());
 }
 
-} // namespace tarvex
+} // namespace tarvex::cipher

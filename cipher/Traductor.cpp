@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace tarvex {
+namespace tarvex::cipher {
 namespace {
 
 // Bytes handed to a kernel at a time; the delta table runs this far past
@@ -128,7 +128,7 @@ void TTraductor::Iniciar(std::string clave, TModo modoInicial) {
     saltosCrLf_ = true;
 }
 
-void TTraductor::Olvidar() noexcept {
+void TTraductor::olvidar() noexcept {
     borrarMemoria(clave_);
     clave_.clear();
     tabla_.reset();
@@ -194,7 +194,7 @@ std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
         }
         const char caracter = clave_[PosicionClave() - 1];
         if (!esDigito(caracter)) {
-            informe_.fallo = PosicionActual();
+            informe_.fallo = posicionActual();
             informe_.inicioDeLineaDelFallo = inicioDeLinea_;
             throw EClaveNoNumerica(caracter, PosicionClave());
         }
@@ -210,15 +210,15 @@ std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
     return r;
 }
 
-void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
+void TTraductor::traducirLinea(std::string_view linea, std::string& salida) {
     const std::size_t inicio = salida.size();
     salida.resize(inicio + linea.size());
     // Whatever way this ends, `salida` keeps exactly what was translated.
-    struct Recorte {
+    struct TRecorte {
         std::string& salida;
         std::size_t inicio;
         std::size_t escritos = 0;
-        ~Recorte() {
+        ~TRecorte() {
             if (salida.size() != inicio + escritos) {
                 salida.resize(inicio + escritos);
             }
@@ -229,21 +229,21 @@ void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     saltoDeLinea(dados_);
 }
 
-void TTraductor::TraducirTexto(std::string_view texto, std::string& salida,
+void TTraductor::traducirTexto(std::string_view texto, std::string& salida,
                                const std::function<void(std::size_t)>& avance) {
     // Pieces small enough for whoever waits to hear how it goes.
     constexpr std::size_t kPieza = std::size_t{16} << 20;
     // Room for a text of CR LF breaks and its final break; lone CRs and LFs
     // take one more byte each, and the room grows when they need it.
-    struct Recorte {
+    struct TRecorte {
         std::string& salida;
         std::size_t escritos;
-        ~Recorte() { salida.resize(escritos); }
+        ~TRecorte() { salida.resize(escritos); }
     } recorte{salida, salida.size()};
     std::size_t& escritos = recorte.escritos;
     salida.resize(escritos + texto.size() + 2);
     for (std::size_t i = 0;;) {
-        const TAvance a = TraducirTrozo(texto.substr(i, kPieza), salida.data() + escritos,
+        const TAvance a = traducirTrozo(texto.substr(i, kPieza), salida.data() + escritos,
                                         salida.size() - escritos);
         i += a.leidos;
         escritos += a.escritos;
@@ -258,10 +258,10 @@ void TTraductor::TraducirTexto(std::string_view texto, std::string& salida,
         }
     }
     salida.resize(std::max(salida.size(), escritos + 2));
-    escritos += TerminarTexto(salida.data() + escritos);
+    escritos += terminarTexto(salida.data() + escritos);
 }
 
-TTraductor::TAvance TTraductor::TraducirTrozo(std::string_view trozo, char* destino,
+TTraductor::TAvance TTraductor::traducirTrozo(std::string_view trozo, char* destino,
                                               std::size_t capacidad) {
     const auto* entrada = reinterpret_cast<const std::uint8_t*>(trozo.data());
     auto* salida = reinterpret_cast<std::uint8_t*>(destino);
@@ -339,7 +339,7 @@ std::size_t TTraductor::deUnaVez(const Tabla& t, const std::uint8_t* entrada, st
     if (!informe_.bajado) {
         buscarBajado(texto, largo);
     }
-    const detail::Saltos nucleo = saltosCrLf_ ? nucleos_->crLf : nucleos_->lf;
+    const detail::TSaltos nucleo = saltosCrLf_ ? nucleos_->crLf : nucleos_->lf;
     const detail::TTramo hecho =
         nucleo(texto, largo, t.deltaDe(fase_), salida + escritos, !informe_.primerPerdido);
     if (hecho.leidos == 0) {
@@ -364,7 +364,7 @@ std::size_t TTraductor::deUnaVez(const Tabla& t, const std::uint8_t* entrada, st
     return hecho.leidos;
 }
 
-std::size_t TTraductor::TerminarTexto(char* destino) {
+std::size_t TTraductor::terminarTexto(char* destino) {
     crPendiente_ = false;
     if (ultimoEsSalto_) {
         return 0;
@@ -440,7 +440,7 @@ void TTraductor::traducirTramoConFallos(const Tabla& t, const std::uint8_t* entr
         std::uint8_t r = c;
         if (seDesplaza(c)) {
             if (t.esInvalida(fase_)) {
-                informe_.fallo = PosicionActual();
+                informe_.fallo = posicionActual();
                 informe_.inicioDeLineaDelFallo = inicioDeLinea_;
                 throw EClaveNoNumerica(clave_[fase_ % clave_.size()], fase_ % clave_.size() + 1);
             }
@@ -456,4 +456,4 @@ void TTraductor::traducirTramoConFallos(const Tabla& t, const std::uint8_t* entr
     }
 }
 
-} // namespace tarvex
+} // namespace tarvex::cipher

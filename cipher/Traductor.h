@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvex {
+namespace tarvex::cipher {
 
 // The rule, for every part of the program that needs to know it.
 //
@@ -111,7 +111,7 @@ public:
     void Iniciar(std::string clave, TModo modoInicial);
     // Lets go of the key: it and all that was made from it are wiped. The
     // report stays; translating again takes an Iniciar first.
-    void Olvidar() noexcept;
+    void olvidar() noexcept;
 
     // Translates one byte under the current state and advances it. Throws
     // EClaveNoNumerica, leaving the state as it was, when the key character
@@ -123,14 +123,14 @@ public:
     // failure at the k-th character `salida` holds the results of the first
     // k-1 and the state stands at the failing character. `linea` must not
     // point into `salida`. For the report each call is one line.
-    void TraducirLinea(std::string_view linea, std::string& salida);
+    void traducirLinea(std::string_view linea, std::string& salida);
 
     // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
     // each is translated and written with CR LF after it, the last one
     // included; an empty text gives nothing. Appends to `salida`. `avance`
     // hears now and then how many bytes of `texto` are done, and may throw
     // to stop the run.
-    void TraducirTexto(std::string_view texto, std::string& salida,
+    void traducirTexto(std::string_view texto, std::string& salida,
                        const std::function<void(std::size_t)>& avance = {});
 
     // The same a chunk at a time, for texts that stream in: the chunks of
@@ -142,15 +142,15 @@ public:
         std::size_t leidos = 0;
         std::size_t escritos = 0;
     };
-    TAvance TraducirTrozo(std::string_view trozo, char* destino, std::size_t capacidad);
+    TAvance traducirTrozo(std::string_view trozo, char* destino, std::size_t capacidad);
     // Ends the text: the break of a last line without one (room for 2
     // bytes); returns how many bytes it wrote.
-    std::size_t TerminarTexto(char* destino);
+    std::size_t terminarTexto(char* destino);
 
     // The run so far; after a failure too.
-    const TInforme& Informe() const noexcept { return informe_; }
+    const TInforme& informe() const noexcept { return informe_; }
     // Where the next character of the text stands.
-    TPosicion PosicionActual() const noexcept { return {linea_, columna_ + 1}; }
+    TPosicion posicionActual() const noexcept { return {linea_, columna_ + 1}; }
 
     const std::string& Clave() const noexcept { return clave_; }
     // 1-based position of the key character that the next character uses.
@@ -213,4 +213,4 @@ private:
     bool tablaVigente_ = false;
 };
 
-} // namespace tarvex
+} // namespace tarvex::cipher

@@ -12,11 +12,11 @@
 namespace tarvex::cli {
 
 TClave::~TClave() {
-    borrarMemoria(texto_);
+    cipher::borrarMemoria(texto_);
 }
 
 TClave::TClave(TClave&& otra) noexcept : texto_(std::move(otra.texto_)) {
-    borrarMemoria(otra.texto_);
+    cipher::borrarMemoria(otra.texto_);
 }
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 // Wipes a string that may hold part of a key when it goes, however that is.
 struct TBorrarAlSalir {
     std::string& texto;
-    ~TBorrarAlSalir() { borrarMemoria(texto); }
+    ~TBorrarAlSalir() { cipher::borrarMemoria(texto); }
 };
 
 } // namespace
@@ -39,7 +39,7 @@ TClave primeraLinea(const std::function<std::size_t(char*, std::size_t)>& leer) 
         const char* fin = static_cast<const char*>(std::memchr(trozo.data(), '\n', n));
         linea.append(trozo.data(),
                      fin != nullptr ? static_cast<std::size_t>(fin - trozo.data()) : n);
-        borrarMemoria(trozo.data(), n);
+        cipher::borrarMemoria(trozo.data(), n);
         if (linea.size() > kLargoMaximoDeClave) {
             throw ESinClave("la clave pasa de 1 MiB, el largo máximo");
         }
@@ -55,7 +55,7 @@ TClave primeraLinea(const std::function<std::size_t(char*, std::size_t)>& leer) 
 
 TClave primeraLineaDe(int descriptor) {
     return primeraLinea([descriptor](char* destino, std::size_t cuanto) {
-        return core::LeerDe(descriptor, destino, cuanto);
+        return core::leerDe(descriptor, destino, cuanto);
     });
 }
 
@@ -65,7 +65,7 @@ TClave claveDeArchivo(const std::string& archivo) {
     }
     core::TArchivoDeTexto abierto(archivo);
     return primeraLinea(
-        [&abierto](char* destino, std::size_t cuanto) { return abierto.Leer(destino, cuanto); });
+        [&abierto](char* destino, std::size_t cuanto) { return abierto.leer(destino, cuanto); });
 }
 
 TClave claveDeEntorno(const std::string& variable) {
@@ -77,7 +77,7 @@ TClave claveDeEntorno(const std::string& variable) {
     // getenv points into the block the program was started with as long as
     // nothing has set the variable since, and that block is what other
     // processes read.
-    borrarMemoria(valor, std::strlen(valor));
+    cipher::borrarMemoria(valor, std::strlen(valor));
     core::sistema::quitarDelEntorno(variable);
     return clave;
 }

@@ -15,29 +15,29 @@ namespace tarvex::cli {
 
 class TFlujo {
 public:
-    using Escritor = std::function<void(std::string_view)>;
+    using TEscritor = std::function<void(std::string_view)>;
 
     // `traductor` must have a run started; `escribir` gets the output in
     // pieces of up to `pieza` bytes (at least 64).
-    TFlujo(TTraductor& traductor, Escritor escribir, std::size_t pieza = 1U << 18);
+    TFlujo(cipher::TTraductor& traductor, TEscritor escribir, std::size_t pieza = 1U << 18);
 
     // The next bytes of the text; nothing from a byte 0 on. Throws what the
     // cipher throws.
-    void Agregar(std::string_view trozo);
+    void agregar(std::string_view trozo);
     // The end of the text: the last line gets its break, the rest goes out.
-    void Terminar();
+    void terminar();
 
     // Where a byte 0 ended the text (the rest is left out), or nowhere.
-    TPosicion Corte() const noexcept { return corte_; }
+    cipher::TPosicion corte() const noexcept { return corte_; }
 
 private:
     void vaciar();
 
-    TTraductor& traductor_;
-    Escritor escribir_;
+    cipher::TTraductor& traductor_;
+    TEscritor escribir_;
     TBuffer salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
-    TPosicion corte_;
+    cipher::TPosicion corte_;
 };
 
 } // namespace tarvex::cli

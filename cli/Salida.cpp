@@ -15,17 +15,17 @@ TSalida::TSalida(const std::string& nombre) {
 
 TSalida::~TSalida() = default;
 
-void TSalida::Escribir(std::string_view bytes) {
+void TSalida::escribir(std::string_view bytes) {
     if (archivo_) {
-        archivo_->Escribir(bytes);
+        archivo_->escribir(bytes);
     } else {
-        core::EscribirEn(core::sistema::kSalidaEstandar, bytes);
+        core::escribirEn(core::sistema::kSalidaEstandar, bytes);
     }
 }
 
-void TSalida::Terminar() {
+void TSalida::terminar() {
     if (archivo_) {
-        archivo_->Terminar();
+        archivo_->terminar();
     }
 }
 

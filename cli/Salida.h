@@ -22,8 +22,8 @@ public:
     TSalida& operator=(const TSalida&) = delete;
 
     // Throw EStreamError "Stream write error".
-    void Escribir(std::string_view bytes);
-    void Terminar();
+    void escribir(std::string_view bytes);
+    void terminar();
 
 private:
     std::unique_ptr<plataforma::TArchivoDeSalida> archivo_;

@@ -69,15 +69,15 @@ public:
         terminal.sinEco = terminal.antes;
         terminal.sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         for (const int senal : core::senalesDeFin()) {
-            manejadores_.Poner(senal, alTerminar);
+            manejadores_.poner(senal, alTerminar);
         }
-        manejadores_.Poner(SIGTSTP, alDetener);
+        manejadores_.poner(SIGTSTP, alDetener);
         activo_ = true;
         ::tcsetattr(tty, TCSAFLUSH, &terminal.sinEco);
     }
     ~TSinEco() {
         if (activo_) {
-            manejadores_.Soltar([] {
+            manejadores_.soltar([] {
                 ::tcsetattr(terminal.tty, TCSAFLUSH, &terminal.antes);
                 decirAlTerminal("\n", 1);
             });
@@ -98,9 +98,9 @@ TClave claveDeTerminal() {
     if (tty < 0) {
         throw ESinClave("no hay clave: no hay terminal donde pedirla; use --key-file o --key-env");
     }
-    struct Cerrar {
+    struct TCerrar {
         int d;
-        ~Cerrar() { ::close(d); }
+        ~TCerrar() { ::close(d); }
     } cerrar{tty};
     terminal.tty = tty;
     decirAlTerminal(kPregunta, sizeof kPregunta - 1);

@@ -74,8 +74,8 @@ HANDLE abrirConsola(const wchar_t* nombre) {
 TClave claveDeTerminal() {
     consola.entrada = abrirConsola(L"CONIN$");
     consola.salida = abrirConsola(L"CONOUT$");
-    struct Cerrar {
-        ~Cerrar() {
+    struct TCerrar {
+        ~TCerrar() {
             for (HANDLE h : {consola.entrada, consola.salida}) {
                 if (h != INVALID_HANDLE_VALUE) {
                     ::CloseHandle(h);

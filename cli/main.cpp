@@ -58,11 +58,11 @@ const char* uso() {
     return core::enEspanol() ? kUso : kUsage;
 }
 
-struct Opciones {
+struct TOpciones {
     bool ayuda = false;
     bool version = false;
     bool lf = false;
-    TModo modo = TModo::moResta;
+    cipher::TModo modo = cipher::TModo::moResta;
     std::optional<std::string> archivoDeClave;
     std::optional<std::string> variableDeClave;
     std::string salida = "-";
@@ -87,7 +87,7 @@ struct EFalloSobre : std::runtime_error {
 template <typename Paso> auto sobre(const std::string& que, Paso&& paso) -> decltype(paso()) {
     try {
         return paso();
-    } catch (const EClaveNoNumerica&) {
+    } catch (const cipher::EClaveNoNumerica&) {
         throw;
     } catch (const cli::ESinClave& e) {
         throw EFalloSobre(que, e.what(), false);
@@ -129,7 +129,7 @@ std::string bytesDe(const QString& argumento) {
     return argumento.toLatin1().toStdString();
 }
 
-Opciones leerOpciones(const QStringList& argumentos) {
+TOpciones leerOpciones(const QStringList& argumentos) {
     QCommandLineParser p;
     const QCommandLineOption modo(QStringLiteral("mode"), {}, QStringLiteral("1|2"));
     const QCommandLineOption archivoDeClave(QStringLiteral("key-file"), {},
@@ -152,7 +152,7 @@ Opciones leerOpciones(const QStringList& argumentos) {
         }
     }
 
-    Opciones o;
+    TOpciones o;
     o.ayuda = p.isSet(opcionAyuda);
     o.version = p.isSet(opcionVersion);
     o.lf = p.isSet(opcionLf);
@@ -161,7 +161,7 @@ Opciones leerOpciones(const QStringList& argumentos) {
         if (m != "1" && m != "2") {
             throw EUso("--mode es 1 o 2, no " + m);
         }
-        o.modo = m == "1" ? TModo::moResta : TModo::moSuma;
+        o.modo = m == "1" ? cipher::TModo::moResta : cipher::TModo::moSuma;
     }
     if (p.isSet(archivoDeClave)) {
         o.archivoDeClave = bytesDe(p.value(archivoDeClave));
@@ -191,7 +191,7 @@ Opciones leerOpciones(const QStringList& argumentos) {
     return o;
 }
 
-cli::TClave leerClave(const Opciones& o) {
+cli::TClave leerClave(const TOpciones& o) {
     if (o.archivoDeClave) {
         return sobre(nombreDeEntrada(*o.archivoDeClave),
                      [&] { return cli::claveDeArchivo(*o.archivoDeClave); });
@@ -202,7 +202,7 @@ cli::TClave leerClave(const Opciones& o) {
     return sobre(cli::kTerminal, [] { return cli::claveDeTerminal(); });
 }
 
-int traducir(const Opciones& o) {
+int traducir(const TOpciones& o) {
     const std::string nombreDeSalida = o.salida == "-" ? "standard output" : o.salida;
     std::optional<core::TArchivoDeTexto> archivo;
     if (o.entrada != "-") {
@@ -213,7 +213,7 @@ int traducir(const Opciones& o) {
         throw cli::ESinClave("la clave está vacía");
     }
     cli::TSalida salida = sobre(nombreDeSalida, [&] { return cli::TSalida(o.salida); });
-    TTraductor traductor;
+    cipher::TTraductor traductor;
     traductor.Iniciar(clave.texto(), o.modo);
     // Every CR of a translation is the first half of a break: no shifted
     // character becomes one, and every control code passes as it was.
@@ -224,30 +224,30 @@ int traducir(const Opciones& o) {
             std::erase(sinCr, '\r');
             bytes = sinCr;
         }
-        sobre(nombreDeSalida, [&] { salida.Escribir(bytes); });
+        sobre(nombreDeSalida, [&] { salida.escribir(bytes); });
     });
 
     cli::TBuffer trozo(1U << 18, cli::TBuffer::kParaLeer);
     const std::string nombreDeLaEntrada = nombreDeEntrada(o.entrada);
-    while (!flujo.Corte()) { // nothing after a byte 0 is read
+    while (!flujo.corte()) { // nothing after a byte 0 is read
         const std::size_t n = sobre(nombreDeLaEntrada, [&] {
             return archivo
-                       ? archivo->Leer(trozo.data(), trozo.size())
-                       : core::LeerDe(core::sistema::kEntradaEstandar, trozo.data(), trozo.size());
+                       ? archivo->leer(trozo.data(), trozo.size())
+                       : core::leerDe(core::sistema::kEntradaEstandar, trozo.data(), trozo.size());
         });
         if (n == 0) {
             break;
         }
-        flujo.Agregar(std::string_view(trozo.data(), n));
+        flujo.agregar(std::string_view(trozo.data(), n));
     }
-    flujo.Terminar();
-    sobre(nombreDeSalida, [&] { salida.Terminar(); });
+    flujo.terminar();
+    sobre(nombreDeSalida, [&] { salida.terminar(); });
 
-    if (const TPosicion corte = flujo.Corte()) {
+    if (const cipher::TPosicion corte = flujo.corte()) {
         decir(core::avisoDeCorte(corte));
     }
-    if (!traductor.Informe().vuelve()) {
-        decir(core::informeDeVuelta(traductor.Informe()));
+    if (!traductor.informe().vuelve()) {
+        decir(core::informeDeVuelta(traductor.informe()));
     }
     return 0;
 }
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         argumentos << QString::fromLatin1(argumento);
     }
     try {
-        const Opciones opciones = leerOpciones(argumentos);
+        const TOpciones opciones = leerOpciones(argumentos);
         if (opciones.ayuda) {
             std::printf("%s\n\n%s", uso(), core::enEspanol() ? kAyuda : kHelp);
             return 0;
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     } catch (const cli::ESinClave& e) {
         std::fprintf(stderr, "tarvex-cli: %s\n", e.what());
         return 1;
-    } catch (const EClaveNoNumerica& e) {
+    } catch (const cipher::EClaveNoNumerica& e) {
         decir(core::conPunto(cli::mensajeDeClaveNoNumerica(e.posicionEnLaClave())));
         return 1;
     } catch (const EFalloSobre& e) {

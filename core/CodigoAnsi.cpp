@@ -15,14 +15,14 @@ constexpr std::array<char16_t, 32> kAltos = {
 } // namespace
 
 const std::array<char16_t, 256>& tablaAnsi() noexcept {
-    static const std::array<char16_t, 256> tabla = [] {
+    static const std::array<char16_t, 256> kTabla = [] {
         std::array<char16_t, 256> t{};
         for (std::size_t b = 0; b < t.size(); ++b) {
             t[b] = (b >= 0x80 && b < 0xA0) ? kAltos[b - 0x80] : static_cast<char16_t>(b);
         }
         return t;
     }();
-    return tabla;
+    return kTabla;
 }
 
 std::optional<unsigned char> byteAnsi(char32_t punto) noexcept {

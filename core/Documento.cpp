@@ -22,14 +22,14 @@ std::size_t saltosEn(std::string_view bytes) {
 void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
                          TCodificacion codigo) {
     indice_.antesDeEditar(texto_, desde, hasta);
-    const std::string quitado = texto_.Extraer(desde, hasta - desde);
+    const std::string quitado = texto_.extraer(desde, hasta - desde);
     TCambio cambio;
     cambio.desde = desde;
-    cambio.linea = texto_.LineaDe(desde);
+    cambio.linea = texto_.lineaDe(desde);
     cambio.saltosQuitados = saltosEn(quitado);
     cambio.saltosPuestos = saltosEn(bytes);
-    texto_.Borrar(desde, hasta - desde);
-    texto_.Insertar(desde, bytes);
+    texto_.borrar(desde, hasta - desde);
+    texto_.insertar(desde, bytes);
     altos_ = altos_ - contarAltos(quitado) + contarAltos(bytes);
     const auto seguir = [&](std::size_t& p) {
         p = p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
@@ -109,7 +109,7 @@ TResultado TDocumento::agregarAlFinal(std::string bytes) {
 
 TResultado TDocumento::agregarAlFinal(TTextoListo listo) {
     if (size() != 0) {
-        return agregarAlFinal(std::string(listo.texto.Todo()));
+        return agregarAlFinal(std::string(listo.texto.todo()));
     }
     if (listo.texto.size() == 0) {
         return TResultado::SinCambio;

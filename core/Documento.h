@@ -89,11 +89,11 @@ public:
     std::size_t size() const noexcept { return texto_.size(); }
     char operator[](std::size_t posicion) const noexcept { return texto_[posicion]; }
     std::string extraer(std::size_t desde, std::size_t hasta) const {
-        return texto_.Extraer(desde, hasta - desde);
+        return texto_.extraer(desde, hasta - desde);
     }
     // The whole text in one piece, valid until the next change; it closes
     // the buffer's gap, so it is no const question.
-    std::string_view juntar() { return texto_.Todo(); }
+    std::string_view juntar() { return texto_.todo(); }
 
     TCodificacion codificacion() const noexcept { return codigo_; }
     // How many characters given to the memo became "?" since its text was

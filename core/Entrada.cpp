@@ -18,7 +18,7 @@ constexpr char kDesconocido = '?';
 // Gives a copy's memory back, wiped first when it held a secret.
 template <typename Cadena> void soltar(Cadena& copia, bool secreto) {
     if (secreto) {
-        borrarMemoria(copia.data(), copia.capacity() * sizeof(typename Cadena::value_type));
+        cipher::borrarMemoria(copia.data(), copia.capacity() * sizeof(typename Cadena::value_type));
     }
 }
 
@@ -66,7 +66,7 @@ std::string compuesto(const std::string& utf8, bool secreto) {
     const std::size_t largo = std::strlen(nfc);
     std::string copia(nfc, largo);
     if (secreto) {
-        borrarMemoria(nfc, largo);
+        cipher::borrarMemoria(nfc, largo);
     }
     return copia;
 }

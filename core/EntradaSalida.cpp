@@ -37,7 +37,7 @@ EInOutError::EInOutError(int codigo)
 EInOutError::EInOutError(int codigo, const std::string& mensaje)
     : std::runtime_error(mensaje), ErrorCode(codigo) {}
 
-EInOutError EInOutError::DelSistema(int numeroDeError) {
+EInOutError EInOutError::delSistema(int numeroDeError) {
     switch (numeroDeError) {
     case ENOENT:
         return EInOutError(2);
@@ -72,13 +72,13 @@ TArchivoDeTexto::TArchivoDeTexto(const std::string& ruta, TClase clase) {
     }
     descriptor_ = sistema::abrir(ruta, false, clase == TClase::Cualquiera);
     if (descriptor_ < 0) {
-        throw EInOutError::DelSistema(errno);
+        throw EInOutError::delSistema(errno);
     }
     const sistema::TClaseDeArchivo es = sistema::clase(descriptor_);
     if (es == sistema::TClaseDeArchivo::Desconocida || es == sistema::TClaseDeArchivo::Carpeta) {
         const EInOutError fallo = es == sistema::TClaseDeArchivo::Carpeta
                                       ? EInOutError(5)
-                                      : EInOutError::DelSistema(errno);
+                                      : EInOutError::delSistema(errno);
         sistema::cerrar(descriptor_);
         throw fallo;
     }
@@ -92,7 +92,7 @@ TArchivoDeTexto::~TArchivoDeTexto() {
     sistema::cerrar(descriptor_);
 }
 
-std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
+std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
                                       const std::function<void(std::size_t)>& avance) {
     // Pieces small enough for whoever waits to hear how it goes.
     constexpr std::size_t kPieza = std::size_t{8} << 20;
@@ -102,7 +102,7 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
     if (hasta == 0) {
         return bytes;
     }
-    const std::size_t previsto = Tamano();
+    const std::size_t previsto = tamano();
     bytes.reserve(std::min(previsto, hasta - 1) + 1 + holgura);
     bytes.resize(std::min(previsto, hasta - 1) + 1);
     std::size_t leidos = 0;
@@ -110,7 +110,7 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
         if (leidos == bytes.size()) {
             bytes.resize(std::min(bytes.size() * 2, hasta));
         }
-        const std::size_t n = Leer(bytes.data() + leidos, std::min(bytes.size() - leidos, kPieza));
+        const std::size_t n = leer(bytes.data() + leidos, std::min(bytes.size() - leidos, kPieza));
         if (n == 0) {
             break;
         }
@@ -123,17 +123,17 @@ std::string TArchivoDeTexto::LeerTodo(std::size_t hasta, std::size_t holgura,
     return bytes;
 }
 
-std::size_t TArchivoDeTexto::Tamano() const {
+std::size_t TArchivoDeTexto::tamano() const {
     std::size_t tamano = 0;
     sistema::clase(descriptor_, &tamano);
     return tamano;
 }
 
-std::size_t TArchivoDeTexto::Leer(char* destino, std::size_t cuanto) {
-    return LeerDe(descriptor_, destino, cuanto);
+std::size_t TArchivoDeTexto::leer(char* destino, std::size_t cuanto) {
+    return leerDe(descriptor_, destino, cuanto);
 }
 
-void EscribirEn(int descriptor, std::string_view bytes) {
+void escribirEn(int descriptor, std::string_view bytes) {
     for (std::size_t hecho = 0; hecho < bytes.size();) {
         const long long n =
             sistema::escribir(descriptor, bytes.data() + hecho, bytes.size() - hecho);
@@ -144,14 +144,14 @@ void EscribirEn(int descriptor, std::string_view bytes) {
     }
 }
 
-std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto) {
+std::size_t leerDe(int descriptor, char* destino, std::size_t cuanto) {
     for (;;) {
         const long long n = sistema::leer(descriptor, destino, cuanto);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }
         if (errno != EINTR) {
-            throw EInOutError::DelSistema(errno);
+            throw EInOutError::delSistema(errno);
         }
     }
 }

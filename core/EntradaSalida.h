@@ -18,7 +18,7 @@ public:
     explicit EInOutError(int codigo);
     // The failure behind an operating-system error number: its classic code
     // where it has one, else "I/O error <number>".
-    static EInOutError DelSistema(int numeroDeError);
+    static EInOutError delSistema(int numeroDeError);
 
     int ErrorCode;
 
@@ -34,10 +34,10 @@ public:
 
 // The next bytes of an open descriptor, at most `cuanto`; 0 at its end.
 // Throws EInOutError on a read error.
-std::size_t LeerDe(int descriptor, char* destino, std::size_t cuanto);
+std::size_t leerDe(int descriptor, char* destino, std::size_t cuanto);
 // All of `bytes` to an open descriptor. Throws EStreamError "Stream write
 // error".
-void EscribirEn(int descriptor, std::string_view bytes);
+void escribirEn(int descriptor, std::string_view bytes);
 
 // A file opened for reading for the length of one command.
 class TArchivoDeTexto {
@@ -61,13 +61,13 @@ public:
     // `holgura` more bytes is kept behind them, so that the text can grow
     // there without being copied. `avance` hears how many bytes have come
     // after each piece, and may throw to stop the read.
-    std::string LeerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
+    std::string leerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
                          const std::function<void(std::size_t)>& avance = {});
     // The file's size as it stands, 0 when it has none to tell.
-    std::size_t Tamano() const;
+    std::size_t tamano() const;
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws
     // EInOutError on a read error.
-    std::size_t Leer(char* destino, std::size_t cuanto);
+    std::size_t leer(char* destino, std::size_t cuanto);
 
 private:
     int descriptor_ = -1;

@@ -16,8 +16,8 @@ void admitido(TResultado resultado) {
 
 std::size_t contarLineas(const TDocumento& documento) {
     const TTextoEnBytes& t = documento.texto();
-    const std::size_t lineas = t.Lineas();
-    return t.InicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas;
+    const std::size_t lineas = t.lineas();
+    return t.inicioDeLinea(lineas - 1) == t.size() ? lineas - 1 : lineas;
 }
 
 std::string lineaDe(const TDocumento& documento, std::size_t i) {
@@ -25,7 +25,7 @@ std::string lineaDe(const TDocumento& documento, std::size_t i) {
         return {};
     }
     const TTextoEnBytes& t = documento.texto();
-    return t.Extraer(t.InicioDeLinea(i), t.FinDeLinea(i) - t.InicioDeLinea(i));
+    return t.extraer(t.inicioDeLinea(i), t.finDeLinea(i) - t.inicioDeLinea(i));
 }
 
 void agregarLineas(TDocumento& documento, std::string lineas) {
@@ -42,7 +42,7 @@ void agregarLineas(TDocumento& documento, std::string lineas) {
 
 void agregarLineas(TDocumento& documento, TTextoListo lineas) {
     if (documento.size() != 0) {
-        agregarLineas(documento, std::string(lineas.texto.Todo()));
+        agregarLineas(documento, std::string(lineas.texto.todo()));
         return;
     }
     admitido(documento.agregarAlFinal(std::move(lineas)));

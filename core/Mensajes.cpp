@@ -3,14 +3,14 @@
 namespace tarvex::core {
 namespace {
 
-std::string lugar(TPosicion p) {
+std::string lugar(cipher::TPosicion p) {
     return "la l\xED"
            "nea " +
            std::to_string(p.linea) + ", columna " + std::to_string(p.columna);
 }
 
 // "N caracteres no volverán; el primero está en ...".
-std::string perdidosSolos(std::size_t perdidos, TPosicion primero) {
+std::string perdidosSolos(std::size_t perdidos, cipher::TPosicion primero) {
     const std::string cuantos = perdidos == 1
                                     ? std::string("1 car\xE1"
                                                   "cter no volver\xE1")
@@ -27,7 +27,7 @@ std::string conPunto(std::string mensaje) {
     return mensaje;
 }
 
-std::string informeDeVuelta(const TInforme& informe) {
+std::string informeDeVuelta(const cipher::TInforme& informe) {
     if (informe.vuelve()) {
         return "La traducci\xF3n se puede deshacer: con la misma clave y el otro modo vuelve el "
                "texto tal cual.";
@@ -48,7 +48,7 @@ std::string informeDeVuelta(const TInforme& informe) {
     return texto;
 }
 
-std::string avisoDeCorte(TPosicion corte) {
+std::string avisoDeCorte(cipher::TPosicion corte) {
     return "El texto termina en " + lugar(corte) +
            ", donde hay un byte 0: el resto del archivo queda fuera.";
 }

@@ -32,13 +32,13 @@ public:
 
     // Puts in `manejador` for `senal`, unless the program was started
     // ignoring it: that stays ignored.
-    void Poner(int senal, void (*manejador)(int));
+    void poner(int senal, void (*manejador)(int));
 
     // Puts back what each signal had before. The signals are held meanwhile,
     // where the system can hold them, and `antes` runs first while they are,
     // so that none comes between what it undoes and the handlers going; one
     // that came is then handled as the program was started to handle it.
-    void Soltar(void (*antes)());
+    void soltar(void (*antes)());
 
 private:
     struct TAnteriores; // what each signal had before, as the system keeps it

@@ -14,8 +14,8 @@ struct TManejadores::TAnteriores {
 };
 
 const std::vector<int>& senalesDeFin() {
-    static const std::vector<int> senales{SIGINT, SIGTERM, SIGHUP};
-    return senales;
+    static const std::vector<int> kSenales{SIGINT, SIGTERM, SIGHUP};
+    return kSenales;
 }
 
 void ponerManejador(int senal, void (*manejador)(int)) {
@@ -28,10 +28,10 @@ void ponerManejador(int senal, void (*manejador)(int)) {
 TManejadores::TManejadores() : anteriores_(std::make_unique<TAnteriores>()) {}
 
 TManejadores::~TManejadores() {
-    Soltar([] {});
+    soltar([] {});
 }
 
-void TManejadores::Poner(int senal, void (*manejador)(int)) {
+void TManejadores::poner(int senal, void (*manejador)(int)) {
     TAnteriores& a = *anteriores_;
     if (a.cuantos == TAnteriores::kMaximo) {
         throw std::logic_error("TManejadores holds four signals at most");
@@ -47,7 +47,7 @@ void TManejadores::Poner(int senal, void (*manejador)(int)) {
     ponerManejador(senal, manejador);
 }
 
-void TManejadores::Soltar(void (*antes)()) {
+void TManejadores::soltar(void (*antes)()) {
     TAnteriores& a = *anteriores_;
     if (a.cuantos == 0) {
         return;

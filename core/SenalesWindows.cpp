@@ -17,8 +17,8 @@ struct TManejadores::TAnteriores {
 };
 
 const std::vector<int>& senalesDeFin() {
-    static const std::vector<int> senales{SIGINT, SIGTERM, SIGBREAK};
-    return senales;
+    static const std::vector<int> kSenales{SIGINT, SIGTERM, SIGBREAK};
+    return kSenales;
 }
 
 void ponerManejador(int senal, void (*manejador)(int)) {
@@ -31,7 +31,7 @@ TManejadores::~TManejadores() {
     Soltar([] {});
 }
 
-void TManejadores::Poner(int senal, void (*manejador)(int)) {
+void TManejadores::poner(int senal, void (*manejador)(int)) {
     TAnteriores& a = *anteriores_;
     if (a.cuantos == TAnteriores::kMaximo) {
         throw std::logic_error("TManejadores holds four signals at most");
@@ -46,7 +46,7 @@ void TManejadores::Poner(int senal, void (*manejador)(int)) {
     ++a.cuantos;
 }
 
-void TManejadores::Soltar(void (*antes)()) {
+void TManejadores::soltar(void (*antes)()) {
     TAnteriores& a = *anteriores_;
     if (a.cuantos == 0) {
         return;

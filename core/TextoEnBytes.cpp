@@ -28,7 +28,7 @@ TTextoEnBytes::TTextoEnBytes(std::string texto) : bytes_(std::move(texto)) {
     finHueco_ = bytes_.size();
 }
 
-std::string TTextoEnBytes::Extraer(std::size_t desde, std::size_t largo) const {
+std::string TTextoEnBytes::extraer(std::size_t desde, std::size_t largo) const {
     desde = std::min(desde, size());
     largo = std::min(largo, size() - desde);
     std::string trozo;
@@ -41,7 +41,7 @@ std::string TTextoEnBytes::Extraer(std::size_t desde, std::size_t largo) const {
     return trozo;
 }
 
-std::string_view TTextoEnBytes::Todo() {
+std::string_view TTextoEnBytes::todo() {
     moverHueco(size());
     return std::string_view(bytes_).substr(0, size());
 }
@@ -84,7 +84,7 @@ void TTextoEnBytes::partirSaltos(std::size_t posicion) {
     }
 }
 
-void TTextoEnBytes::Insertar(std::size_t posicion, std::string_view bytes) {
+void TTextoEnBytes::insertar(std::size_t posicion, std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
@@ -97,7 +97,7 @@ void TTextoEnBytes::Insertar(std::size_t posicion, std::string_view bytes) {
     inicioHueco_ += bytes.size();
 }
 
-void TTextoEnBytes::Borrar(std::size_t posicion, std::size_t largo) {
+void TTextoEnBytes::borrar(std::size_t posicion, std::size_t largo) {
     posicion = std::min(posicion, size());
     largo = std::min(largo, size() - posicion);
     partirSaltos(posicion);
@@ -109,15 +109,15 @@ void TTextoEnBytes::Borrar(std::size_t posicion, std::size_t largo) {
     finHueco_ += largo;
 }
 
-std::size_t TTextoEnBytes::FinDeLinea(std::size_t linea) const noexcept {
-    if (linea + 1 >= Lineas()) {
+std::size_t TTextoEnBytes::finDeLinea(std::size_t linea) const noexcept {
+    if (linea + 1 >= lineas()) {
         return size();
     }
     const std::size_t lf = saltoNumero(linea);
-    return lf > InicioDeLinea(linea) && (*this)[lf - 1] == '\r' ? lf - 1 : lf;
+    return lf > inicioDeLinea(linea) && (*this)[lf - 1] == '\r' ? lf - 1 : lf;
 }
 
-std::size_t TTextoEnBytes::LineaDe(std::size_t posicion) const noexcept {
+std::size_t TTextoEnBytes::lineaDe(std::size_t posicion) const noexcept {
     // The LFs before `posicion`: those counted from the start, then those
     // counted from the end, whose positions rise towards the front of their
     // list.

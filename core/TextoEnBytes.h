@@ -42,11 +42,11 @@ public:
         return bytes_[posicion < inicioHueco_ ? posicion : posicion + hueco()];
     }
     // `largo` bytes from `desde` (fewer at the end).
-    std::string Extraer(std::size_t desde, std::size_t largo) const;
+    std::string extraer(std::size_t desde, std::size_t largo) const;
     // `largo` bytes from `desde` in place, when they do not straddle the
     // gap (as nothing does in a text not edited since it was set); valid
     // until the next edit.
-    std::optional<std::string_view> Tramo(std::size_t desde, std::size_t largo) const noexcept {
+    std::optional<std::string_view> tramo(std::size_t desde, std::size_t largo) const noexcept {
         if (desde + largo <= inicioHueco_) {
             return std::string_view(bytes_).substr(desde, largo);
         }
@@ -56,22 +56,22 @@ public:
         return std::nullopt;
     }
     // The whole text in one piece; it stays valid until the next edit.
-    std::string_view Todo();
+    std::string_view todo();
 
-    void Insertar(std::size_t posicion, std::string_view bytes);
-    void Borrar(std::size_t posicion, std::size_t largo);
+    void insertar(std::size_t posicion, std::string_view bytes);
+    void borrar(std::size_t posicion, std::size_t largo);
 
     // Lines end at an LF: a text has one more line than LFs.
-    std::size_t Lineas() const noexcept { return antes_.size() + despues_.size() + 1; }
+    std::size_t lineas() const noexcept { return antes_.size() + despues_.size() + 1; }
     // Where line `linea` (from 0) begins.
-    std::size_t InicioDeLinea(std::size_t linea) const noexcept {
+    std::size_t inicioDeLinea(std::size_t linea) const noexcept {
         return linea == 0 ? 0 : saltoNumero(linea - 1) + 1;
     }
     // Where it ends: at its LF, less a CR just before it; at the end of the
     // text for the last line.
-    std::size_t FinDeLinea(std::size_t linea) const noexcept;
+    std::size_t finDeLinea(std::size_t linea) const noexcept;
     // The line that holds byte `posicion` (an LF belongs to the line it ends).
-    std::size_t LineaDe(std::size_t posicion) const noexcept;
+    std::size_t lineaDe(std::size_t posicion) const noexcept;
 
 private:
     std::size_t hueco() const noexcept { return finHueco_ - inicioHueco_; }

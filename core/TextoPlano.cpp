@@ -55,7 +55,7 @@ std::string textoDeMemo(std::string_view texto) {
     return salida;
 }
 
-TPosicion corteEnCero(std::string_view bytes) {
+cipher::TPosicion corteEnCero(std::string_view bytes) {
     const std::size_t cero = bytes.find('\0');
     if (cero == std::string_view::npos) {
         return {};

@@ -20,7 +20,7 @@ bool esTextoDeMemo(std::string_view texto);
 
 // Where the first byte 0 of `bytes` falls in the memo's form of them, where
 // the text ends; nowhere when there is none.
-TPosicion corteEnCero(std::string_view bytes);
+cipher::TPosicion corteEnCero(std::string_view bytes);
 
 // The line list of a memo's text: the lines between CR LF breaks, less the
 // empty one after a final break (so an empty text has none).

@@ -46,21 +46,21 @@ constexpr int unidadesUtf16(char b) noexcept {
 
 // Appends `punto` to `destino` in UTF-8.
 template <typename Cadena> void ponerUtf8(Cadena& destino, char32_t punto) {
-    using C = typename Cadena::value_type;
+    using TUnidad = typename Cadena::value_type;
     if (punto < 0x80) {
-        destino.push_back(static_cast<C>(punto));
+        destino.push_back(static_cast<TUnidad>(punto));
     } else if (punto < 0x800) {
-        destino.push_back(static_cast<C>(0xC0 | (punto >> 6)));
-        destino.push_back(static_cast<C>(0x80 | (punto & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0xC0 | (punto >> 6)));
+        destino.push_back(static_cast<TUnidad>(0x80 | (punto & 0x3F)));
     } else if (punto < 0x10000) {
-        destino.push_back(static_cast<C>(0xE0 | (punto >> 12)));
-        destino.push_back(static_cast<C>(0x80 | ((punto >> 6) & 0x3F)));
-        destino.push_back(static_cast<C>(0x80 | (punto & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0xE0 | (punto >> 12)));
+        destino.push_back(static_cast<TUnidad>(0x80 | ((punto >> 6) & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0x80 | (punto & 0x3F)));
     } else {
-        destino.push_back(static_cast<C>(0xF0 | (punto >> 18)));
-        destino.push_back(static_cast<C>(0x80 | ((punto >> 12) & 0x3F)));
-        destino.push_back(static_cast<C>(0x80 | ((punto >> 6) & 0x3F)));
-        destino.push_back(static_cast<C>(0x80 | (punto & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0xF0 | (punto >> 18)));
+        destino.push_back(static_cast<TUnidad>(0x80 | ((punto >> 12) & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0x80 | ((punto >> 6) & 0x3F)));
+        destino.push_back(static_cast<TUnidad>(0x80 | (punto & 0x3F)));
     }
 }
 

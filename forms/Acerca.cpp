@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex {
+namespace tarvex::forms {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>()) {
     ui->setupUi(this);
@@ -47,4 +47,4 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
 
 TForm2::~TForm2() = default;
 
-} // namespace tarvex
+} // namespace tarvex::forms

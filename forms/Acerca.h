@@ -10,7 +10,7 @@ namespace Ui {
 class TForm2;
 }
 
-namespace tarvex {
+namespace tarvex::forms {
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     std::unique_ptr<Ui::TForm2> ui;
 };
 
-} // namespace tarvex
+} // namespace tarvex::forms

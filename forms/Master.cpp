@@ -38,7 +38,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tarvex {
+namespace tarvex::forms {
 
 using plataforma::protegido;
 using plataforma::TScrollStyle;
@@ -63,7 +63,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     ui->setupUi(this);
     plataforma::ajustarLetras(*this);
     plataforma::aplicarAlineacion(ui->AreaCliente);
-    Ocupacion = std::make_unique<plataforma::TOcupacion>(*this, *ui->Panel2);
+    ocupacion_ = std::make_unique<plataforma::TOcupacion>(*this, *ui->Panel2);
     crearComponentes();
     conectarComandos();
     ui->Edit1->setFocus();
@@ -97,11 +97,11 @@ void TForm1::crearComponentes() {
     ui->Panel2->setAccessibleDescription(QStringLiteral("Barra de estado"));
     ui->Panel8->setColor(colorCara());
 
-    OpenDialog1.tipo = plataforma::TFileDialog::Tipo::Abrir;
+    OpenDialog1.tipo = plataforma::TFileDialog::TTipo::Abrir;
     OpenDialog1.Title = QStringLiteral("Abrir archivo");
     OpenDialog1.Filter = {QStringLiteral("Archivos de Texto ASCII (*.txt)"),
                           QStringLiteral("Otros archivos de Texto ASCII (*.*)")};
-    SaveDialog1.tipo = plataforma::TFileDialog::Tipo::Guardar;
+    SaveDialog1.tipo = plataforma::TFileDialog::TTipo::Guardar;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -114,12 +114,12 @@ void TForm1::crearComponentes() {
     PopupMenu1->addAction(ui->GuardarArchivoCodificado1);
 
     // The right end of the status bar says how each memo shows its bytes.
-    Codificaciones = new plataforma::TLabel(ui->Panel2);
-    Codificaciones->setObjectName(QStringLiteral("Codificaciones"));
+    codificaciones_ = new plataforma::TLabel(ui->Panel2);
+    codificaciones_->setObjectName(QStringLiteral("Codificaciones"));
     auto* barra = new QHBoxLayout(ui->Panel2);
     barra->setContentsMargins(0, 0, 8, 0);
     barra->addStretch();
-    barra->addWidget(Codificaciones);
+    barra->addWidget(codificaciones_);
     mostrarCodificaciones();
     barra->activate();
 }
@@ -146,8 +146,8 @@ void TForm1::mostrarCodificaciones() {
     if (enCampos > 0) {
         nota += QStringLiteral(" · Campos: ") + puestos(enCampos);
     }
-    Codificaciones->setCaption(nota);
-    ui->Panel2->setLateral(Codificaciones);
+    codificaciones_->setCaption(nota);
+    ui->Panel2->setLateral(codificaciones_);
 }
 
 // Input waits while work goes on, but a command can still come another way
@@ -155,7 +155,7 @@ void TForm1::mostrarCodificaciones() {
 template <typename F> auto TForm1::orden(F handler) {
     return protegido([ this, handler = std::move(handler) ]<typename... A>(
         A && ... args) requires std::invocable<const F&, A...> {
-        Ocupacion->rechazarSiOcupada();
+        ocupacion_->rechazarSiOcupada();
         handler(std::forward<A>(args)...);
     });
 }
@@ -184,8 +184,8 @@ void TForm1::conectarComandos() {
     // An emptied key field takes the key out of the engine too (a run under
     // way, which needs it, keeps the field as it is).
     connect(ui->Edit2, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (texto.isEmpty() && !Ocupacion->ocupada()) {
-            Traductor.Olvidar();
+        if (texto.isEmpty() && !ocupacion_->ocupada()) {
+            traductor_.olvidar();
         }
     });
     for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
@@ -209,7 +209,7 @@ void TForm1::conectarComandos() {
     // Logging out: a run or a save is finished, an open given up, before
     // the session ends.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager& /*sesion*/) { Ocupacion->terminarYa(); });
+            [this](QSessionManager& /*sesion*/) { ocupacion_->terminarYa(); });
 #endif
 }
 
@@ -236,9 +236,9 @@ bool TForm1::event(QEvent* evento) {
 // open is given up, and a run or a save finishes before the window closes,
 // so that no text is lost half way and no file is left half written.
 void TForm1::closeEvent(QCloseEvent* evento) {
-    if (Ocupacion->ocupada()) {
+    if (ocupacion_->ocupada()) {
         evento->ignore();
-        Ocupacion->cerrarAlTerminar();
+        ocupacion_->cerrarAlTerminar();
         return;
     }
     QMainWindow::closeEvent(evento);
@@ -270,7 +270,7 @@ void TForm1::mostrarAcerca() {
 }
 
 void TForm1::Salir1Click() {
-    if (Ocupacion->ocupada()) {
+    if (ocupacion_->ocupada()) {
         close();
         return;
     }
@@ -293,9 +293,9 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     if (clave.empty()) {
         return;
     }
-    Traductor.Iniciar(std::move(clave),
-                      ui->RadioButton3->isChecked() ? TModo::moResta : TModo::moSuma);
-    borrarMemoria(clave); // a short key stays in its own bytes when moved
+    traductor_.Iniciar(std::move(clave), ui->RadioButton3->isChecked() ? cipher::TModo::moResta
+                                                                       : cipher::TModo::moSuma);
+    cipher::borrarMemoria(clave); // a short key stays in its own bytes when moved
     if (key == plataforma::VK_RETURN) {
         // A run that fails leaves no word of an earlier one.
         ui->Panel2->setCaption(QString());
@@ -320,16 +320,16 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
     plataforma::TTarea tarea{QStringLiteral("Traduciendo..."),
                              plataforma::TCancelable::No,
                              {ui->Memo1, ui->Memo2, ui->Edit1, ui->Edit3}};
-    Ocupacion->lanzarCon(
+    ocupacion_->lanzarCon(
         std::move(tarea),
         [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
          previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
             TTraducido traducido{previo, std::nullopt};
             progreso.ponerTotal(fuente.size());
-            Traductor.TraducirTexto(fuente, traducido.texto,
-                                    [&progreso](std::size_t hechos) { progreso.avanzar(hechos); });
+            traductor_.traducirTexto(fuente, traducido.texto,
+                                     [&progreso](std::size_t hechos) { progreso.avanzar(hechos); });
             if (vacia && !traducido.texto.empty()) {
-                traducido.lista = plataforma::TMemo::Preparar(std::move(traducido.texto), medida);
+                traducido.lista = plataforma::TMemo::preparar(std::move(traducido.texto), medida);
             }
             return traducido;
         },
@@ -341,11 +341,11 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
 void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin) {
     // The run is over, however it ended: nothing of the key stays behind
     // but the key field.
-    Traductor.Olvidar();
-    const TInforme& informe = Traductor.Informe();
+    traductor_.olvidar();
+    const cipher::TInforme& informe = traductor_.informe();
     try {
         fin.comprobar();
-    } catch (const EClaveNoNumerica&) {
+    } catch (const cipher::EClaveNoNumerica&) {
         mostrarBajado(informe);
         mostrarLinea(core::lineaDesde(fuente, informe.inicioDeLineaDelFallo));
         throw;
@@ -371,7 +371,7 @@ void TForm1::mostrarLinea(std::string_view linea) {
 
 // A run that lowered a character puts the indicator back to button face,
 // from where the blinking goes on.
-void TForm1::mostrarBajado(const TInforme& informe) {
+void TForm1::mostrarBajado(const cipher::TInforme& informe) {
     if (informe.bajado) {
         ui->Panel8->setColor(colorCara());
     }
@@ -448,4 +448,4 @@ void TForm1::Borrartodo1Click() {
     ui->Panel2->setCaption(QString());
 }
 
-} // namespace tarvex
+} // namespace tarvex::forms

@@ -21,15 +21,16 @@ namespace Ui {
 class TForm1;
 }
 
-namespace tarvex {
-
-namespace plataforma {
+namespace tarvex::plataforma {
 class TLabel;
 class TMemo;
 class TOcupacion;
 class TSinBarras;
 template <typename T> class TFin;
-} // namespace plataforma
+} // namespace tarvex::plataforma
+
+namespace tarvex::forms {
+
 struct TAbierto;
 struct TTraducido;
 class TForm2;
@@ -53,7 +54,7 @@ public:
     void mostrarMaximizada();
 
     // Whether an open, a run or a save is going on, and what it holds.
-    plataforma::TOcupacion& ocupacion() { return *Ocupacion; }
+    plataforma::TOcupacion& ocupacion() { return *ocupacion_; }
 
     // The translation run's handlers.
     void SpeedButton1Click();
@@ -92,7 +93,7 @@ private:
     void traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras);
     void mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin);
     void mostrarAbierto(TAbierto& abierto);
-    void mostrarBajado(const TInforme& informe);
+    void mostrarBajado(const cipher::TInforme& informe);
     void mostrarLinea(std::string_view linea);
     void mostrarCodificaciones();
     void mostrarAcerca();
@@ -103,16 +104,16 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     // Before the controls go, the work that reads them has ended.
-    std::unique_ptr<plataforma::TOcupacion> Ocupacion;
+    std::unique_ptr<plataforma::TOcupacion> ocupacion_;
     TForm2* Form2 = nullptr;
-    TTraductor Traductor;
+    cipher::TTraductor traductor_;
     plataforma::TFileDialog OpenDialog1;
     plataforma::TFileDialog SaveDialog1;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    plataforma::TLabel* Codificaciones = nullptr;
+    plataforma::TLabel* codificaciones_ = nullptr;
     bool activada_ = false;
     QStringList archivosIniciales_;
 };
 
-} // namespace tarvex
+} // namespace tarvex::forms

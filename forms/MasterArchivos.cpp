@@ -42,7 +42,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tarvex {
+namespace tarvex::forms {
 
 using plataforma::protegido;
 
@@ -50,7 +50,7 @@ using plataforma::protegido;
 // A file made ready for the source memo, away from the window's thread.
 struct TAbierto {
     plataforma::TTextoParaMemo texto;
-    TPosicion corte;
+    cipher::TPosicion corte;
     // The last line that reading the file as text line by line gives.
     std::optional<std::string> ultima;
 };
@@ -76,8 +76,8 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     std::string bytes;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
-        progreso.ponerTotal(archivo.Tamano());
-        bytes = archivo.LeerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
+        progreso.ponerTotal(archivo.tamano());
+        bytes = archivo.leerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
                                  [&progreso](std::size_t leidos) { progreso.avanzar(leidos); });
     } catch (const core::EStreamError&) {
         throw core::EStreamError("Cannot open file " + nombre);
@@ -87,19 +87,19 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     if (const auto linea = core::ultimaLineaDeTexto(bytes)) {
         abierto.ultima.emplace(*linea);
     }
-    abierto.texto = plataforma::TMemo::Preparar(std::move(bytes), medida);
+    abierto.texto = plataforma::TMemo::preparar(std::move(bytes), medida);
     return abierto;
 }
 
 } // namespace
 
 void TForm1::abrir(const QString& nombre) {
-    plataforma::TFileDialog::Recordar(nombre);
+    plataforma::TFileDialog::recordar(nombre);
     const QString archivo = soloNombre(nombre);
     plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::Si,
                              {ui->Memo1, ui->Memo2, ui->Edit1}};
-    Ocupacion->lanzarCon(
+    ocupacion_->lanzarCon(
         std::move(tarea),
         [ruta = plataforma::rutaDelSistema(nombre),
          ansi = plataforma::qstringAAnsi(plataforma::rutaLegible(nombre)),
@@ -142,7 +142,7 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
-    plataforma::TFileDialog::Recordar(nombre);
+    plataforma::TFileDialog::recordar(nombre);
     if (plataforma::existeRuta(nombre) &&
         !plataforma::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),
@@ -154,10 +154,10 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
     plataforma::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
                              plataforma::TCancelable::No,
                              {&memo}};
-    Ocupacion->lanzar(
+    ocupacion_->lanzar(
         std::move(tarea),
         [nombre, texto = memo.Text()](plataforma::TProgreso& /*progreso*/) {
-            plataforma::GuardarArchivo(nombre, texto);
+            plataforma::guardarArchivo(nombre, texto);
         },
         // The status bar says that it is written, and where; a failure
         // keeps what it said.
@@ -167,4 +167,4 @@ void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
         });
 }
 
-} // namespace tarvex
+} // namespace tarvex::forms

@@ -27,9 +27,9 @@ TAlign alineacionDe(const QWidget* w) {
     return TAlign::alNone;
 }
 
-class AlignLayout : public QLayout {
+class TAlignLayout : public QLayout {
 public:
-    explicit AlignLayout(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
+    explicit TAlignLayout(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
     void addAligned(QWidget* w, TAlign align) {
         addChildWidget(w);
         items_.push_back({std::make_unique<QWidgetItem>(w), align, w->height(),
@@ -59,7 +59,7 @@ public:
         QLayout::setGeometry(area);
         QRect libre = area;
         for (const TAlign paso : {TAlign::alTop, TAlign::alBottom, TAlign::alClient}) {
-            for (const Entrada& e : items_) {
+            for (const TEntrada& e : items_) {
                 if (e.align != paso || e.item->isEmpty()) {
                     continue;
                 }
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    struct Entrada {
+    struct TEntrada {
         std::unique_ptr<QLayoutItem> item;
         TAlign align;
         int alto;
@@ -91,10 +91,10 @@ private:
         bool compartir = false;
     };
 
-    int altoCompartido(const Entrada& compartida, int total) const {
+    int altoCompartido(const TEntrada& compartida, int total) const {
         int fijos = 0;
         int cliente = 0;
-        for (const Entrada& e : items_) {
+        for (const TEntrada& e : items_) {
             if (e.item->isEmpty() || &e == &compartida) {
                 continue;
             }
@@ -110,13 +110,13 @@ private:
                                          std::max(1, compartida.alto + cliente / 2)));
     }
 
-    std::vector<Entrada> items_;
+    std::vector<TEntrada> items_;
 };
 
 } // namespace
 
 void aplicarAlineacion(QWidget* raiz) {
-    AlignLayout* layout = nullptr;
+    TAlignLayout* layout = nullptr;
     for (QObject* hijo : raiz->children()) {
         auto* w = qobject_cast<QWidget*>(hijo);
         if (w == nullptr || w->isWindow()) {
@@ -125,7 +125,7 @@ void aplicarAlineacion(QWidget* raiz) {
         const TAlign align = alineacionDe(w);
         if (align != TAlign::alNone) {
             if (layout == nullptr) {
-                layout = new AlignLayout(raiz);
+                layout = new TAlignLayout(raiz);
             }
             layout->addAligned(w, align);
         }

@@ -2,10 +2,10 @@
 
 namespace tarvex::plataforma {
 
-void GuardarArchivo(const QString& ruta, std::string_view bytes) {
+void guardarArchivo(const QString& ruta, std::string_view bytes) {
     TArchivoDeSalida archivo(ruta, TArchivoDeSalida::TLector::NoEsperar);
-    archivo.Escribir(bytes);
-    archivo.Terminar();
+    archivo.escribir(bytes);
+    archivo.terminar();
 }
 
 } // namespace tarvex::plataforma

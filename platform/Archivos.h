@@ -34,8 +34,8 @@ public:
     TArchivoDeSalida(const TArchivoDeSalida&) = delete;
     TArchivoDeSalida& operator=(const TArchivoDeSalida&) = delete;
 
-    void Escribir(std::string_view bytes);
-    void Terminar();
+    void escribir(std::string_view bytes);
+    void terminar();
 
 private:
     struct TEstado; // the file being written, as the system keeps it
@@ -44,6 +44,6 @@ private:
 };
 
 // Writes `bytes` to `ruta` as above, never waiting for a FIFO's reader.
-void GuardarArchivo(const QString& ruta, std::string_view bytes);
+void guardarArchivo(const QString& ruta, std::string_view bytes);
 
 } // namespace tarvex::plataforma

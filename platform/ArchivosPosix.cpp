@@ -63,7 +63,7 @@ TCopiaAnotada* anotar(const std::string& nombre) {
             c.enUso.store(true, std::memory_order_release);
             if (anotadas++ == 0) {
                 for (const int senal : core::senalesDeFin()) {
-                    manejadores().Poner(senal, alTerminar);
+                    manejadores().poner(senal, alTerminar);
                 }
             }
             return &c;
@@ -79,7 +79,7 @@ void olvidar(TCopiaAnotada* copia) {
     const std::lock_guard cerrojo(mutexCopias);
     copia->enUso.store(false, std::memory_order_release);
     if (--anotadas == 0) {
-        manejadores().Soltar([] {});
+        manejadores().soltar([] {});
     }
 }
 
@@ -197,11 +197,11 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
 
 TArchivoDeSalida::~TArchivoDeSalida() = default;
 
-void TArchivoDeSalida::Escribir(std::string_view bytes) {
-    core::EscribirEn(estado_->descriptor, bytes);
+void TArchivoDeSalida::escribir(std::string_view bytes) {
+    core::escribirEn(estado_->descriptor, bytes);
 }
 
-void TArchivoDeSalida::Terminar() {
+void TArchivoDeSalida::terminar() {
     TEstado& e = *estado_;
     if (e.directo) {
         if (core::sistema::cerrar(std::exchange(e.descriptor, -1)) != 0 && errno != EINTR) {

@@ -117,13 +117,13 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
 
 TArchivoDeSalida::~TArchivoDeSalida() = default;
 
-void TArchivoDeSalida::Escribir(std::string_view bytes) {
+void TArchivoDeSalida::escribir(std::string_view bytes) {
     if (!escribirTodo(estado_->archivo, bytes)) {
         throw core::EStreamError("Stream write error");
     }
 }
 
-void TArchivoDeSalida::Terminar() {
+void TArchivoDeSalida::terminar() {
     TEstado& e = *estado_;
     const HANDLE archivo = std::exchange(e.archivo, INVALID_HANDLE_VALUE);
     if (e.directo) {

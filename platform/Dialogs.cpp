@@ -12,12 +12,12 @@
 namespace tarvex::plataforma {
 namespace {
 
-class DialogosReales : public TDialogos {
+class TDialogosReales : public TDialogos {
 public:
     bool ejecutar(TFileDialog& d, QWidget* padre) override {
         const TFocoDevuelto vuelta(padre);
         QFileDialog dialogo(padre, d.Title);
-        const bool abrir = d.tipo == TFileDialog::Tipo::Abrir;
+        const bool abrir = d.tipo == TFileDialog::TTipo::Abrir;
         dialogo.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         // The open dialog takes a name that does not exist: opening it then
         // reports the missing file. The save commands ask about replacing
@@ -69,12 +69,12 @@ bool TFileDialog::Execute(QWidget* padre) {
     return TDialogos::actuales().ejecutar(*this, padre);
 }
 
-void TFileDialog::Recordar(const QString& archivo) {
+void TFileDialog::recordar(const QString& archivo) {
     ultimaCarpeta = QFileInfo(archivo).absolutePath();
 }
 
 TDialogos& TDialogos::actuales() {
-    static DialogosReales reales;
+    static TDialogosReales reales;
     return instalados != nullptr ? *instalados : reales;
 }
 

@@ -11,9 +11,9 @@ namespace tarvex::plataforma {
 
 // What an open or save dialog is asked to show, and what the user chose.
 struct TFileDialog {
-    enum class Tipo { Abrir, Guardar };
+    enum class TTipo { Abrir, Guardar };
 
-    Tipo tipo = Tipo::Abrir;
+    TTipo tipo = TTipo::Abrir;
     QString Title;      // empty: the platform's own title
     QStringList Filter; // "Descripción (*.txt)" entries, the first selected
     QString FileName;   // offered when shown; the choice afterwards
@@ -26,7 +26,7 @@ struct TFileDialog {
     // the program was started in elsewhere.
     bool Execute(QWidget* padre);
     // The file the program last opened or saved, whichever way it was named.
-    static void Recordar(const QString& archivo);
+    static void recordar(const QString& archivo);
 };
 
 class TDialogos {

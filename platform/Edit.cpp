@@ -39,7 +39,7 @@ core::TEntrada secretoEnAnsi(QStringView texto) {
     core::TEntrada entrada =
         core::comoEntrada(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                           TCodificacion::Ansi, false, true);
-    borrarMemoria(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    cipher::borrarMemoria(utf8.data(), static_cast<std::size_t>(utf8.size()));
     return entrada;
 }
 
@@ -61,7 +61,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 TEdit::~TEdit() {
-    borrarMemoria(secreto_);
+    cipher::borrarMemoria(secreto_);
 }
 
 std::string TEdit::Text() const {
@@ -160,7 +160,7 @@ void TEdit::setPasswordChar(const QString& c) {
             ? QString()
             : QStringLiteral("lineedit-password-character: %1").arg(passwordChar_[0].unicode()));
     SetText(antes);
-    borrarMemoria(antes);
+    cipher::borrarMemoria(antes);
 }
 
 int TEdit::codigoVirtual(int teclaQt) {
@@ -270,7 +270,7 @@ void TEdit::ponerEnSecreto(const QString& texto) {
     reemplazarSecreto(static_cast<std::size_t>(desde),
                       static_cast<std::size_t>(hasSelectedText() ? selectionLength() : 0), bytes);
     insert(QString(static_cast<qsizetype>(bytes.size()), passwordChar_[0]));
-    borrarMemoria(bytes);
+    cipher::borrarMemoria(bytes);
     sumarCambiados(entrada.cambiados);
 }
 
@@ -282,9 +282,9 @@ void TEdit::reemplazarSecreto(std::size_t desde, std::size_t quitar, std::string
     std::string nuevo;
     nuevo.reserve(secreto_.size() - quitar + poner.size());
     nuevo.append(secreto_, 0, desde).append(poner).append(secreto_, desde + quitar);
-    borrarMemoria(secreto_);
+    cipher::borrarMemoria(secreto_);
     secreto_ = std::move(nuevo);
-    borrarMemoria(nuevo); // a short one stays in its own bytes when moved
+    cipher::borrarMemoria(nuevo); // a short one stays in its own bytes when moved
 }
 
 // What the line edit changed by itself (a deletion, an undo) or took by a
@@ -320,7 +320,7 @@ void TEdit::seguirSecreto(QString& texto, int posicion) {
     reemplazarSecreto(static_cast<std::size_t>(primero),
                       secreto_.size() - std::min(secreto_.size(), quedan), bytes);
     texto.replace(primero, nuevos.size(), QString(static_cast<qsizetype>(bytes.size()), mascara));
-    borrarMemoria(bytes);
+    cipher::borrarMemoria(bytes);
     sumarCambiados(entrada.cambiados);
 }
 

@@ -84,7 +84,7 @@ void TLineas::AddStrings(std::string lineas) {
 
 void TLineas::AddStrings(TTextoParaMemo lineas) {
     if (memo_.documento_.size() != 0) {
-        AddStrings(std::string(lineas.texto.texto.Todo()));
+        AddStrings(std::string(lineas.texto.texto.todo()));
         return;
     }
     const TEsperaDeFilas espera(memo_.vista_, lineas.medida, std::move(lineas.filas));
@@ -123,16 +123,16 @@ TMemo::~TMemo() {
     documento_.quitarObservador(*this);
 }
 
-TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {
-    TTextoParaMemo listo{Preparar(std::move(texto)), medida, {}};
+TTextoParaMemo TMemo::preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {
+    TTextoParaMemo listo{preparar(std::move(texto)), medida, {}};
     core::TTextoEnBytes& t = listo.texto.texto;
     if (listo.texto.codigo != TCodificacion::Ansi) {
         return listo;
     }
     // The first line, and the last two: a text ending in a break ends in
     // an empty line, after the one that sets where the screen can reach.
-    const std::string_view todo = t.Todo();
-    const std::size_t ultima = t.Lineas() - 1;
+    const std::string_view todo = t.todo();
+    const std::size_t ultima = t.lineas() - 1;
     std::vector<std::size_t> lineas{0};
     for (const std::size_t l : {ultima > 0 ? ultima - 1 : 0, ultima}) {
         if (l > lineas.back()) {
@@ -140,8 +140,8 @@ TTextoParaMemo TMemo::Preparar(std::string texto, const TVistaDeMemo::TMedida& m
         }
     }
     for (const std::size_t linea : lineas) {
-        const std::size_t inicio = t.InicioDeLinea(linea);
-        const std::string_view bytes = todo.substr(inicio, t.FinDeLinea(linea) - inicio);
+        const std::size_t inicio = t.inicioDeLinea(linea);
+        const std::string_view bytes = todo.substr(inicio, t.finDeLinea(linea) - inicio);
         if (TVistaDeMemo::esLarga(bytes)) {
             listo.filas.push_back({linea, TVistaDeMemo::envolverAnsi(bytes, medida)});
         }
@@ -154,7 +154,7 @@ void TMemo::SetText(TTextoParaMemo texto) {
     SetText(std::move(texto.texto));
 }
 
-core::TTextoListo TMemo::Preparar(std::string texto) {
+core::TTextoListo TMemo::preparar(std::string texto) {
     if (!core::esTextoDeMemo(texto)) {
         texto = core::textoDeMemo(texto);
     }

@@ -112,14 +112,14 @@ public:
     // Replaces the text. Like the system edit control it keeps the text only
     // up to its first byte 0. Lone CRs and LFs also break lines. A text
     // already in that form moves in without a copy.
-    void SetText(std::string texto) { SetText(Preparar(std::move(texto))); }
+    void SetText(std::string texto) { SetText(preparar(std::move(texto))); }
     // The same in two steps: the text made ready, which touches no memo and
     // so may take place on another thread, and put in.
-    static core::TTextoListo Preparar(std::string texto);
+    static core::TTextoListo preparar(std::string texto);
     void SetText(core::TTextoListo listo) { documento_.ponerTexto(std::move(listo)); }
     // The same with the rows worked out beside it, with `medida`, this
     // memo's measures as `vista().medida()` gave them.
-    static TTextoParaMemo Preparar(std::string texto, const TVistaDeMemo::TMedida& medida);
+    static TTextoParaMemo preparar(std::string texto, const TVistaDeMemo::TMedida& medida);
     void SetText(TTextoParaMemo texto);
 
     const core::TDocumento& documento() const noexcept { return documento_; }

@@ -19,11 +19,11 @@ QAccessibleInterface* fabrica(const QString& clase, QObject* objeto) {
 } // namespace
 
 void instalarAccesibilidadDeMemos() {
-    static const bool instalada = [] {
+    static const bool kInstalada = [] {
         QAccessible::installFactory(fabrica);
         return true;
     }();
-    (void)instalada;
+    (void)kInstalada;
 }
 
 TMemoAccesible::TMemoAccesible(TMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}

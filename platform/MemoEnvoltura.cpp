@@ -38,7 +38,7 @@ qreal TVistaDeMemo::avance(char32_t punto) const {
 
 bool TVistaDeMemo::esLarga(std::size_t linea) const {
     const core::TTextoEnBytes& t = documento_.texto();
-    return t.FinDeLinea(linea) - t.InicioDeLinea(linea) > kLineaLarga;
+    return t.finDeLinea(linea) - t.inicioDeLinea(linea) > kLineaLarga;
 }
 
 namespace {
@@ -130,7 +130,7 @@ void TVistaDeMemo::adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lin
         return;
     }
     for (TFilasDeLinea& l : lineas) {
-        if (l.linea < documento_.texto().Lineas() && esLarga(l.linea)) {
+        if (l.linea < documento_.texto().lineas() && esLarga(l.linea)) {
             largas_[l.linea] = std::move(l.filas);
         }
     }
@@ -146,12 +146,12 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
                                                   std::size_t hastaEdicion,
                                                   std::ptrdiff_t corrimiento) const {
     const core::TTextoEnBytes& t = documento_.texto();
-    const std::size_t inicio = t.InicioDeLinea(linea);
-    const std::size_t largo = t.FinDeLinea(linea) - inicio;
+    const std::size_t inicio = t.inicioDeLinea(linea);
+    const std::size_t largo = t.finDeLinea(linea) - inicio;
     std::string copia;
-    const std::optional<std::string_view> enSitio = t.Tramo(inicio, largo);
+    const std::optional<std::string_view> enSitio = t.tramo(inicio, largo);
     if (!enSitio) {
-        copia = t.Extraer(inicio, largo);
+        copia = t.extraer(inicio, largo);
     }
     const std::string_view bytes = enSitio ? *enSitio : std::string_view(copia);
     const bool utf8 = documento_.codificacion() == core::TCodificacion::Utf8;
@@ -239,13 +239,13 @@ std::size_t TVistaDeMemo::trozosDe(std::size_t linea) const {
 std::size_t TVistaDeMemo::inicioDeTrozo(std::size_t linea, std::size_t k) const {
     const core::TTextoEnBytes& t = documento_.texto();
     if (k == 0) {
-        return t.InicioDeLinea(linea);
+        return t.inicioDeLinea(linea);
     }
     const TFilasLargas& filas = filasLargas(linea);
     if (k * kFilasPorTrozo >= filas.size()) {
-        return t.FinDeLinea(linea);
+        return t.finDeLinea(linea);
     }
-    return t.InicioDeLinea(linea) + filas[k * kFilasPorTrozo];
+    return t.inicioDeLinea(linea) + filas[k * kFilasPorTrozo];
 }
 
 } // namespace tarvex::plataforma

@@ -41,11 +41,11 @@ QList<QTextLayout::FormatRange> simbolos(const QString& texto, const QFont& letr
 TVistaDeMemo::TSitio TVistaDeMemo::sitioDe(std::size_t posicion) const {
     const core::TTextoEnBytes& t = documento_.texto();
     TSitio sitio;
-    sitio.linea = t.LineaDe(std::min(posicion, t.size()));
+    sitio.linea = t.lineaDe(std::min(posicion, t.size()));
     if (esLarga(sitio.linea)) {
         const TFilasLargas& filas = filasLargas(sitio.linea);
         const auto relativa = static_cast<std::uint32_t>(
-            std::min(posicion, t.FinDeLinea(sitio.linea)) - t.InicioDeLinea(sitio.linea));
+            std::min(posicion, t.finDeLinea(sitio.linea)) - t.inicioDeLinea(sitio.linea));
         const auto fila =
             static_cast<std::size_t>(std::upper_bound(filas.begin(), filas.end(), relativa) -
                                      filas.begin()) -
@@ -68,7 +68,7 @@ const TVistaDeMemo::TTrozo& TVistaDeMemo::trozo(TSitio sitio) const {
     TTrozo& t = *guardado;
     t.inicio = inicioDeTrozo(sitio.linea, sitio.trozo);
     t.fin = sitio.trozo + 1 < trozosDe(sitio.linea) ? inicioDeTrozo(sitio.linea, sitio.trozo + 1)
-                                                    : documento_.texto().FinDeLinea(sitio.linea);
+                                                    : documento_.texto().finDeLinea(sitio.linea);
     mostrar(documento_.extraer(t.inicio, t.fin), documento_.codificacion(), t.muestra);
     t.disposicion.setText(t.muestra.texto);
     t.disposicion.setFont(letra_);
@@ -92,7 +92,7 @@ const TVistaDeMemo::TTrozo& TVistaDeMemo::trozo(TSitio sitio) const {
         // The rows the line was wrapped into, each exactly as many
         // characters as it holds.
         const TFilasLargas& filas = filasLargas(sitio.linea);
-        const std::size_t base = documento_.texto().InicioDeLinea(sitio.linea);
+        const std::size_t base = documento_.texto().inicioDeLinea(sitio.linea);
         const std::size_t primera = sitio.trozo * kFilasPorTrozo;
         const std::size_t ultima = std::min(filas.size(), primera + kFilasPorTrozo);
         for (std::size_t f = primera; f < ultima; ++f) {
@@ -126,7 +126,7 @@ std::optional<TVistaDeMemo::TSitio> TVistaDeMemo::sitioSiguiente(TSitio sitio) c
     if (sitio.trozo + 1 < trozosDe(sitio.linea)) {
         return TSitio{sitio.linea, sitio.trozo + 1};
     }
-    if (sitio.linea + 1 < documento_.texto().Lineas()) {
+    if (sitio.linea + 1 < documento_.texto().lineas()) {
         return TSitio{sitio.linea + 1, 0};
     }
     return std::nullopt;

@@ -100,7 +100,7 @@ void TVistaDeMemo::alCambiar(const core::TDocumento& /*documento*/, const core::
         } else if (cambio.saltosQuitados == 0 && cambio.saltosPuestos == 0 && esLarga(linea)) {
             // Within one long line: wrapped again from the row before the
             // edit until its rows meet the old ones.
-            const std::size_t inicio = documento_.texto().InicioDeLinea(linea);
+            const std::size_t inicio = documento_.texto().inicioDeLinea(linea);
             const auto relativa = static_cast<std::uint32_t>(cambio.desde - inicio);
             const auto fila = static_cast<std::size_t>(
                 std::upper_bound(filas.begin(), filas.end(), relativa) - filas.begin());
@@ -136,7 +136,7 @@ std::size_t TVistaDeMemo::finDeFila(TFila fila) const {
     const auto siguiente = filaSiguiente(fila);
     return siguiente && siguiente->sitio.linea == fila.sitio.linea
                ? documento_.caracterAnterior(inicioDeFila(*siguiente))
-               : documento_.texto().FinDeLinea(fila.sitio.linea);
+               : documento_.texto().finDeLinea(fila.sitio.linea);
 }
 
 std::optional<TVistaDeMemo::TFila> TVistaDeMemo::filaSiguiente(TFila fila) const {

@@ -54,11 +54,11 @@ QAccessibleInterface* fabrica(const QString& /*clase*/, QObject* objeto) {
 } // namespace
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {
-    static const bool instalada = [] {
+    static const bool kInstalada = [] {
         QAccessible::installFactory(fabrica);
         return true;
     }();
-    (void)instalada;
+    (void)kInstalada;
     setAutoFillBackground(true);
 }
 

@@ -13,14 +13,14 @@
 namespace tarvex {
 namespace {
 
-using detail::TNucleos;
+using cipher::detail::TNucleos;
 
 std::uint8_t deltaAlAzar(std::mt19937& rng) {
     return static_cast<std::uint8_t>(rng() % 2 == 0 ? rng() % 10 : 256 - rng() % 10);
 }
 
 TEST(CipherKernels, EverySetShiftsALineAsThePortableOneDoes) {
-    const auto juegos = detail::nucleosDisponibles();
+    const auto juegos = cipher::detail::nucleosDisponibles();
     ASSERT_EQ(std::string(juegos[0].nombre), "portable");
     std::mt19937 rng(7);
     for (int ronda = 0; ronda < 400; ++ronda) {
@@ -63,8 +63,8 @@ std::vector<std::uint8_t> conSaltos(const std::uint8_t* entrada, std::size_t lar
             }
             salida.push_back(c);
         } else {
-            const auto r = seDesplaza(c) ? static_cast<std::uint8_t>(c + delta[fase]) : c;
-            perdidos += seDesplaza(c) && esPerdido(r) ? 1 : 0;
+            const auto r = cipher::seDesplaza(c) ? static_cast<std::uint8_t>(c + delta[fase]) : c;
+            perdidos += cipher::seDesplaza(c) && cipher::esPerdido(r) ? 1 : 0;
             salida.push_back(r);
             ++fase;
         }
@@ -96,15 +96,15 @@ TEST_P(CipherBreakKernels, EverySetTranslatesWhatItTakesAndStopsOnlyWhereItMust)
         }
         texto.resize(largo);
         const auto* entrada = reinterpret_cast<const std::uint8_t*>(texto.data());
-        std::vector<std::uint8_t> delta(detail::kAdelantoDelta + largo);
+        std::vector<std::uint8_t> delta(cipher::detail::kAdelantoDelta + largo);
         std::generate(delta.begin(), delta.end(), [&] { return deltaAlAzar(rng); });
-        const std::uint8_t* fases = delta.data() + detail::kAdelantoDelta;
+        const std::uint8_t* fases = delta.data() + cipher::detail::kAdelantoDelta;
         const bool pararEnPerdido = rng() % 2 == 0;
 
-        for (const TNucleos& n : detail::nucleosDisponibles()) {
-            const detail::Saltos nucleo = crLf ? n.crLf : n.lf;
+        for (const TNucleos& n : cipher::detail::nucleosDisponibles()) {
+            const cipher::detail::TSaltos nucleo = crLf ? n.crLf : n.lf;
             std::vector<std::uint8_t> salida(2 * largo + 64);
-            const detail::TTramo tramo =
+            const cipher::detail::TTramo tramo =
                 nucleo(entrada, largo, fases, salida.data(), pararEnPerdido);
             salida.resize(tramo.escritos);
             std::size_t perdidos = 0;
@@ -137,7 +137,7 @@ TEST(CipherKernels, EverySetFindsTheFirstBreak) {
             }
         }
         const std::size_t esperado = std::min(texto.find_first_of("\r\n"), texto.size());
-        for (const TNucleos& n : detail::nucleosDisponibles()) {
+        for (const TNucleos& n : cipher::detail::nucleosDisponibles()) {
             EXPECT_EQ(
                 n.buscarSalto(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size()),
                 esperado)

@@ -14,7 +14,8 @@
 
 namespace tarvex::test {
 
-inline void traducirPorCaracter(TTraductor& t, std::string_view linea, std::string& salida) {
+inline void traducirPorCaracter(cipher::TTraductor& t, std::string_view linea,
+                                std::string& salida) {
     for (const char c : linea) {
         const std::uint8_t r = t.TraducirCaracter(static_cast<std::uint8_t>(c));
         if (r != 0) {
@@ -37,13 +38,13 @@ struct TCorrida {
     std::string salida;
     std::optional<std::string> error;
     std::size_t posicion = 0;
-    TModo modo = TModo::moResta;
-    TInforme informe;
+    cipher::TModo modo = cipher::TModo::moResta;
+    cipher::TInforme informe;
 
     // The same failure, state and report, whatever the output.
     bool mismoFinal(const TCorrida& o) const {
-        const TInforme& a = informe;
-        const TInforme& b = o.informe;
+        const cipher::TInforme& a = informe;
+        const cipher::TInforme& b = o.informe;
         return error == o.error && posicion == o.posicion && modo == o.modo &&
                a.traducidos == b.traducidos && a.bajado == b.bajado && a.perdidos == b.perdidos &&
                a.primerPerdido == b.primerPerdido && a.quitado == b.quitado && a.fallo == b.fallo;
@@ -52,7 +53,7 @@ struct TCorrida {
 };
 
 void PrintTo(const TCorrida& c, std::ostream* os) {
-    const TInforme& i = c.informe;
+    const cipher::TInforme& i = c.informe;
     *os << "{" << c.salida.size() << " bytes, error " << c.error.value_or("none") << ", key "
         << c.posicion << ", translated " << i.traducidos << ", lowered " << i.bajado << ", lost "
         << i.perdidos << " first " << i.primerPerdido.linea << ":" << i.primerPerdido.columna
@@ -62,30 +63,30 @@ void PrintTo(const TCorrida& c, std::ostream* os) {
 
 // A run of `clave` and `modo` in which `traducir(t, salida)` does the work.
 template <typename Traducir>
-TCorrida correr(const std::string& clave, TModo modo, Traducir&& traducir) {
-    TTraductor t;
+TCorrida correr(const std::string& clave, cipher::TModo modo, Traducir&& traducir) {
+    cipher::TTraductor t;
     t.Iniciar(clave, modo);
     TCorrida c;
     try {
         traducir(t, c.salida);
-    } catch (const EClaveNoNumerica& e) {
+    } catch (const cipher::EClaveNoNumerica& e) {
         c.error =
             e.what() + std::string(" at key position ") + std::to_string(e.posicionEnLaClave());
     }
     c.posicion = t.PosicionClave();
     c.modo = t.ModoActual();
-    c.informe = t.Informe();
+    c.informe = t.informe();
     return c;
 }
 
 // The reference for a whole text: each line one character at a time, then
 // ended by an empty line call, and CR LF after it.
-inline TCorrida textoPorCaracter(const std::string& clave, TModo modo,
+inline TCorrida textoPorCaracter(const std::string& clave, cipher::TModo modo,
                                  const std::vector<std::string>& lineas) {
-    return correr(clave, modo, [&](TTraductor& t, std::string& salida) {
+    return correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
         for (const std::string& linea : lineas) {
             traducirPorCaracter(t, linea, salida);
-            t.TraducirLinea(std::string_view(), salida);
+            t.traducirLinea(std::string_view(), salida);
             salida += "\r\n";
         }
     });
@@ -114,17 +115,17 @@ inline std::vector<std::string> lineasDeTexto(std::string_view texto) {
 // result on the way there, then each result that was kept on the way back
 // with the same key and the other mode.
 struct TVuelta {
-    TPosicion primero;     // the first character that does not come back
-    TPosicion quitado;     // the first one left out on the way there
-    std::size_t antes = 0; // characters that do not come back before it
+    cipher::TPosicion primero; // the first character that does not come back
+    cipher::TPosicion quitado; // the first one left out on the way there
+    std::size_t antes = 0;     // characters that do not come back before it
 };
 
-inline TVuelta vueltaPorCaracter(const std::string& clave, TModo modo,
+inline TVuelta vueltaPorCaracter(const std::string& clave, cipher::TModo modo,
                                  const std::vector<std::string>& lineas) {
-    TTraductor ida;
-    TTraductor vuelta;
+    cipher::TTraductor ida;
+    cipher::TTraductor vuelta;
     ida.Iniciar(clave, modo);
-    vuelta.Iniciar(clave, otroModo(modo));
+    vuelta.Iniciar(clave, cipher::otroModo(modo));
     TVuelta v;
     for (std::size_t n = 0; n < lineas.size(); ++n) {
         for (std::size_t k = 0; k < lineas[n].size(); ++k) {
@@ -132,7 +133,7 @@ inline TVuelta vueltaPorCaracter(const std::string& clave, TModo modo,
             const std::uint8_t r = ida.TraducirCaracter(c);
             const bool quitado = r == 0;
             const bool vuelve = !quitado && vuelta.TraducirCaracter(r) == c;
-            const TPosicion aqui{n + 1, k + 1};
+            const cipher::TPosicion aqui{n + 1, k + 1};
             if (quitado && !v.quitado) {
                 v.quitado = aqui;
             }

@@ -20,7 +20,7 @@ using Lineas = std::vector<std::string>;
 struct Caso {
     const char* nombre;
     std::string clave;
-    TModo modo;
+    cipher::TModo modo;
     Lineas entrada;
     Lineas esperado;
 };
@@ -37,8 +37,8 @@ std::string bytes(std::initializer_list<int> codigos) {
     return s;
 }
 
-constexpr TModo R = TModo::moResta;
-constexpr TModo S = TModo::moSuma;
+constexpr cipher::TModo R = cipher::TModo::moResta;
+constexpr cipher::TModo S = cipher::TModo::moSuma;
 
 const Caso kCasos[] = {
     {"OneDigitAlternatesDownAndUp", "1", R, {"ABC"}, {"@CB"}},
@@ -63,15 +63,15 @@ class KnownAnswer : public testing::TestWithParam<Caso> {};
 
 TEST_P(KnownAnswer, WholeLineAndPerCharacterPathsGiveTheExpectedLines) {
     const Caso& caso = GetParam();
-    TTraductor rapido;
-    TTraductor referencia;
+    cipher::TTraductor rapido;
+    cipher::TTraductor referencia;
     rapido.Iniciar(caso.clave, caso.modo);
     referencia.Iniciar(caso.clave, caso.modo);
     Lineas porLinea;
     Lineas porCaracter;
     for (const std::string& linea : caso.entrada) {
         porLinea.emplace_back();
-        rapido.TraducirLinea(linea, porLinea.back());
+        rapido.traducirLinea(linea, porLinea.back());
         porCaracter.emplace_back();
         test::traducirPorCaracter(referencia, linea, porCaracter.back());
     }
@@ -87,35 +87,35 @@ INSTANTIATE_TEST_SUITE_P(Cipher, KnownAnswer, testing::ValuesIn(kCasos),
                          });
 
 TEST(Cipher, IniciarResetsPositionAndModeAndKeepsTheKeyAsTyped) {
-    TTraductor t;
-    t.Iniciar("12a", TModo::moSuma);
+    cipher::TTraductor t;
+    t.Iniciar("12a", cipher::TModo::moSuma);
     std::string salida;
-    t.TraducirLinea("AB", salida);
+    t.traducirLinea("AB", salida);
     EXPECT_EQ(t.PosicionClave(), 3U);
-    EXPECT_EQ(t.ModoActual(), TModo::moSuma);
-    t.Iniciar("12a", TModo::moResta);
+    EXPECT_EQ(t.ModoActual(), cipher::TModo::moSuma);
+    t.Iniciar("12a", cipher::TModo::moResta);
     EXPECT_EQ(t.Clave(), "12a");
     EXPECT_EQ(t.PosicionClave(), 1U);
-    EXPECT_EQ(t.ModoActual(), TModo::moResta);
+    EXPECT_EQ(t.ModoActual(), cipher::TModo::moResta);
 }
 
 TEST(Cipher, SalidaIsAppendedToNotCleared) {
-    TTraductor t;
-    t.Iniciar("1", TModo::moResta);
+    cipher::TTraductor t;
+    t.Iniciar("1", cipher::TModo::moResta);
     std::string salida = "prefijo:";
-    t.TraducirLinea("B", salida);
+    t.traducirLinea("B", salida);
     EXPECT_EQ(salida, "prefijo:A");
 }
 
 TEST(Cipher, NonDigitKeyCharacterReachedFailsWithItsMessage) {
     for (const char malo : {'x', ' ', '-', '$', '\xF1'}) {
-        TTraductor t;
-        t.Iniciar(std::string("1") + malo, TModo::moResta);
+        cipher::TTraductor t;
+        t.Iniciar(std::string("1") + malo, cipher::TModo::moResta);
         std::string salida;
         try {
-            t.TraducirLinea("AB", salida);
+            t.traducirLinea("AB", salida);
             FAIL() << "no failure for key character " << malo;
-        } catch (const EClaveNoNumerica& e) {
+        } catch (const cipher::EClaveNoNumerica& e) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("'") + malo + "' is not a valid integer value");
             EXPECT_EQ(e.caracterClave(), malo);
@@ -133,41 +133,41 @@ TEST(Cipher, FailureAtKthCharacterKeepsEarlierResultsAndDoesNotAdvance) {
     linea[0] = static_cast<char>(0xFF); // raised by nothing: mode "(1)" lowers it
 
     for (const bool porLinea : {true, false}) {
-        TTraductor t;
-        t.Iniciar(clave, TModo::moResta);
+        cipher::TTraductor t;
+        t.Iniciar(clave, cipher::TModo::moResta);
         std::string salida = "<";
-        EXPECT_THROW(porLinea ? t.TraducirLinea(linea, salida)
+        EXPECT_THROW(porLinea ? t.traducirLinea(linea, salida)
                               : test::traducirPorCaracter(t, linea, salida),
-                     EClaveNoNumerica);
+                     cipher::EClaveNoNumerica);
         ASSERT_EQ(salida.size(), 1 + 9999U);
         EXPECT_EQ(salida[0], '<');
         EXPECT_EQ(static_cast<unsigned char>(salida[1]), 0xFE);
         EXPECT_EQ(salida[2], 'C');
         EXPECT_EQ(salida[3], 'A');
         EXPECT_EQ(t.PosicionClave(), 10000U);
-        EXPECT_EQ(t.ModoActual(), TModo::moSuma); // character 10000 is even-numbered
+        EXPECT_EQ(t.ModoActual(), cipher::TModo::moSuma); // character 10000 is even-numbered
     }
 }
 
 TEST(Cipher, FailingCharacterLeavesStateWhereItWas) {
-    TTraductor t;
-    t.Iniciar("11x", TModo::moResta);
+    cipher::TTraductor t;
+    t.Iniciar("11x", cipher::TModo::moResta);
     EXPECT_EQ(t.TraducirCaracter('A'), '@');
     EXPECT_EQ(t.TraducirCaracter('B'), 'C');
-    EXPECT_THROW(t.TraducirCaracter('C'), EClaveNoNumerica);
+    EXPECT_THROW(t.TraducirCaracter('C'), cipher::EClaveNoNumerica);
     EXPECT_EQ(t.PosicionClave(), 3U);
-    EXPECT_EQ(t.ModoActual(), TModo::moResta);
+    EXPECT_EQ(t.ModoActual(), cipher::TModo::moResta);
     EXPECT_EQ(t.TraducirCaracter(' '), ' '); // blanks still pass the bad position
     EXPECT_EQ(t.PosicionClave(), 1U);
 }
 
 TEST(Cipher, EveryByteHasAResult) {
-    for (const TModo modo : {TModo::moResta, TModo::moSuma}) {
+    for (const cipher::TModo modo : {cipher::TModo::moResta, cipher::TModo::moSuma}) {
         for (int d = 0; d <= 9; ++d) {
             for (int c = 0; c < 256; ++c) {
-                TTraductor t;
+                cipher::TTraductor t;
                 t.Iniciar(std::string(1, static_cast<char>('0' + d)), modo);
-                const int desplazamiento = modo == TModo::moSuma ? d : -d;
+                const int desplazamiento = modo == cipher::TModo::moSuma ? d : -d;
                 const int esperado = c >= 33 ? (c + desplazamiento + 256) % 256 : c;
                 EXPECT_EQ(t.TraducirCaracter(static_cast<std::uint8_t>(c)), esperado)
                     << "c=" << c << " d=" << d;
@@ -177,12 +177,12 @@ TEST(Cipher, EveryByteHasAResult) {
 }
 
 TEST(Cipher, EmptyKeyIsRefusedAndNoRunMeansNoKeyToRead) {
-    TTraductor t;
-    EXPECT_THROW(t.Iniciar("", TModo::moResta), std::invalid_argument);
+    cipher::TTraductor t;
+    EXPECT_THROW(t.Iniciar("", cipher::TModo::moResta), std::invalid_argument);
     std::string salida;
-    t.TraducirLinea(" \t", salida);
+    t.traducirLinea(" \t", salida);
     EXPECT_EQ(salida, " \t");
-    EXPECT_THROW(t.TraducirLinea("A", salida), std::logic_error);
+    EXPECT_THROW(t.traducirLinea("A", salida), std::logic_error);
 }
 
 // ---- Whole texts and the run report ----
@@ -251,7 +251,7 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
     for (unsigned semilla = 1; semilla <= 300; ++semilla) {
         std::mt19937 rng(semilla);
         const std::string clave = claveAlAzar(rng);
-        const TModo modo = rng() % 2 == 0 ? TModo::moResta : TModo::moSuma;
+        const cipher::TModo modo = rng() % 2 == 0 ? cipher::TModo::moResta : cipher::TModo::moSuma;
         Lineas lineas(rng() % 12);
         for (std::string& linea : lineas) {
             linea = lineaAlAzar(rng);
@@ -259,31 +259,33 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
         const std::string texto = unirConSaltosAlAzar(lineas, rng);
         const Corrida referencia = test::textoPorCaracter(clave, modo, lineas);
 
-        const Corrida porLinea = correr(clave, modo, [&](TTraductor& t, std::string& salida) {
-            for (const std::string& linea : lineas) {
-                t.TraducirLinea(linea, salida);
-                salida += "\r\n";
-            }
-        });
-        const Corrida entero = correr(clave, modo, [&](TTraductor& t, std::string& salida) {
-            t.TraducirTexto(texto, salida);
+        const Corrida porLinea =
+            correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
+                for (const std::string& linea : lineas) {
+                    t.traducirLinea(linea, salida);
+                    salida += "\r\n";
+                }
+            });
+        const Corrida entero = correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
+            t.traducirTexto(texto, salida);
         });
         // In chunks of any size, into buffers of any size: a break split
         // across two chunks and a full buffer must change nothing.
         const std::size_t trozo = 1 + rng() % 300;
         const std::size_t capacidad = 2 + rng() % 100;
-        const Corrida aTrozos = correr(clave, modo, [&](TTraductor& t, std::string& salida) {
-            std::string buffer(capacidad, '\0');
-            for (std::size_t i = 0; i < texto.size(); i += trozo) {
-                std::string_view resto = std::string_view(texto).substr(i, trozo);
-                while (!resto.empty()) {
-                    const auto hecho = t.TraducirTrozo(resto, buffer.data(), buffer.size());
-                    salida.append(buffer, 0, hecho.escritos);
-                    resto.remove_prefix(hecho.leidos);
+        const Corrida aTrozos =
+            correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
+                std::string buffer(capacidad, '\0');
+                for (std::size_t i = 0; i < texto.size(); i += trozo) {
+                    std::string_view resto = std::string_view(texto).substr(i, trozo);
+                    while (!resto.empty()) {
+                        const auto hecho = t.traducirTrozo(resto, buffer.data(), buffer.size());
+                        salida.append(buffer, 0, hecho.escritos);
+                        resto.remove_prefix(hecho.leidos);
+                    }
                 }
-            }
-            salida.append(buffer, 0, t.TerminarTexto(buffer.data()));
-        });
+                salida.append(buffer, 0, t.terminarTexto(buffer.data()));
+            });
         if (referencia.error) {
             // The text paths build their output apart; what they had done by
             // the failure is of no use to anyone.
@@ -326,18 +328,19 @@ TEST(CipherText, ALongTextGivesTheSameInPiecesAndTellsHowFarItIs) {
     texto[kPieza] = '\n';
 
     const Corrida deUnaVez =
-        correr("4721", TModo::moResta, [&](TTraductor& t, std::string& salida) {
+        correr("4721", cipher::TModo::moResta, [&](cipher::TTraductor& t, std::string& salida) {
             std::string buffer(2 * texto.size() + 2, '\0');
-            const auto hecho = t.TraducirTrozo(texto, buffer.data(), buffer.size());
+            const auto hecho = t.traducirTrozo(texto, buffer.data(), buffer.size());
             ASSERT_EQ(hecho.leidos, texto.size());
             salida.assign(buffer, 0, hecho.escritos);
             salida.append(buffer.data() + hecho.escritos,
-                          t.TerminarTexto(buffer.data() + hecho.escritos));
+                          t.terminarTexto(buffer.data() + hecho.escritos));
         });
     std::vector<std::size_t> avances;
-    const Corrida aPiezas = correr("4721", TModo::moResta, [&](TTraductor& t, std::string& salida) {
-        t.TraducirTexto(texto, salida, [&](std::size_t hechos) { avances.push_back(hechos); });
-    });
+    const Corrida aPiezas =
+        correr("4721", cipher::TModo::moResta, [&](cipher::TTraductor& t, std::string& salida) {
+            t.traducirTexto(texto, salida, [&](std::size_t hechos) { avances.push_back(hechos); });
+        });
     EXPECT_EQ(aPiezas, deUnaVez);
     EXPECT_GE(avances.size(), 3U);
     EXPECT_TRUE(std::is_sorted(avances.begin(), avances.end()));
@@ -358,21 +361,21 @@ TEST(CipherText, LinesAndBreaksAsTheMemoHoldsThem) {
         {"\n\r", "\r\n\r\n"},
     };
     for (const auto& caso : casos) {
-        TTraductor t;
-        t.Iniciar("12", TModo::moResta);
+        cipher::TTraductor t;
+        t.Iniciar("12", cipher::TModo::moResta);
         std::string salida = "<";
-        t.TraducirTexto(caso.texto, salida);
+        t.traducirTexto(caso.texto, salida);
         EXPECT_EQ(salida, std::string("<") + caso.esperado) << caso.texto;
     }
 }
 
 TEST(CipherText, AFailureSaysWhichLineAndHowFar) {
-    TTraductor t;
-    t.Iniciar("1111x", TModo::moResta);
+    cipher::TTraductor t;
+    t.Iniciar("1111x", cipher::TModo::moResta);
     std::string salida;
-    EXPECT_THROW(t.TraducirTexto("ab\ncd!\r\nmore", salida), EClaveNoNumerica);
-    const TInforme& informe = t.Informe();
-    EXPECT_EQ(informe.fallo, (TPosicion{2, 3}));
+    EXPECT_THROW(t.traducirTexto("ab\ncd!\r\nmore", salida), cipher::EClaveNoNumerica);
+    const cipher::TInforme& informe = t.informe();
+    EXPECT_EQ(informe.fallo, (cipher::TPosicion{2, 3}));
     EXPECT_EQ(informe.inicioDeLineaDelFallo, 3U);
     EXPECT_TRUE(informe.bajado);
     EXPECT_EQ(informe.traducidos, 4U);
@@ -382,11 +385,11 @@ TEST(CipherReport, TellsWhatTheWayBackLoses) {
     const struct {
         const char* nombre;
         std::string clave;
-        TModo modo;
+        cipher::TModo modo;
         std::string texto;
         std::size_t perdidos;
-        TPosicion primero;
-        TPosicion quitado;
+        cipher::TPosicion primero;
+        cipher::TPosicion quitado;
         bool bajado;
     } casos[] = {
         {"Nothing", "5", R, "Hola\r\n\r\nmundo", 0, {}, {}, true},
@@ -399,11 +402,11 @@ TEST(CipherReport, TellsWhatTheWayBackLoses) {
         {"FarIntoALongLine", "9", R, std::string(5000, 'x') + "!", 1, {1, 5001}, {}, true},
     };
     for (const auto& caso : casos) {
-        TTraductor t;
+        cipher::TTraductor t;
         t.Iniciar(caso.clave, caso.modo);
         std::string salida;
-        t.TraducirTexto(caso.texto, salida);
-        const TInforme& i = t.Informe();
+        t.traducirTexto(caso.texto, salida);
+        const cipher::TInforme& i = t.informe();
         EXPECT_EQ(i.perdidos, caso.perdidos) << caso.nombre;
         EXPECT_EQ(i.primerPerdido, caso.primero) << caso.nombre;
         EXPECT_EQ(i.quitado, caso.quitado) << caso.nombre;
@@ -418,7 +421,7 @@ TEST(CipherReport, IsSilentExactlyWhenTheRoundTripGivesTheTextBack) {
     for (unsigned semilla = 1; semilla <= 1500; ++semilla) {
         std::mt19937 rng(semilla);
         const std::string clave = test::claveDeDigitos(rng, 12);
-        const TModo modo = rng() % 2 == 0 ? TModo::moResta : TModo::moSuma;
+        const cipher::TModo modo = rng() % 2 == 0 ? cipher::TModo::moResta : cipher::TModo::moSuma;
         // Mostly text that comes back, now and then a byte that does not.
         Lineas lineas(rng() % 8);
         const unsigned raros = rng() % 3 == 0 ? 0 : 1 + rng() % 400;
@@ -435,14 +438,14 @@ TEST(CipherReport, IsSilentExactlyWhenTheRoundTripGivesTheTextBack) {
             esperado += linea + "\r\n";
         }
 
-        TTraductor t;
+        cipher::TTraductor t;
         t.Iniciar(clave, modo);
         std::string ida;
-        t.TraducirTexto(unirConSaltosAlAzar(lineas, rng), ida);
-        const TInforme informe = t.Informe();
-        t.Iniciar(clave, otroModo(modo));
+        t.traducirTexto(unirConSaltosAlAzar(lineas, rng), ida);
+        const cipher::TInforme informe = t.informe();
+        t.Iniciar(clave, cipher::otroModo(modo));
         std::string deVuelta;
-        t.TraducirTexto(ida, deVuelta);
+        t.traducirTexto(ida, deVuelta);
         const test::TVuelta v = test::vueltaPorCaracter(clave, modo, lineas);
         ASSERT_EQ(informe.vuelve(), deVuelta == esperado) << "seed " << semilla;
         ASSERT_EQ(informe.primerPerdido, v.primero) << "seed " << semilla;

@@ -12,18 +12,18 @@ namespace tarvex {
 namespace {
 
 std::string porTrozos(std::string_view texto, std::size_t trozo, std::size_t pieza,
-                      TPosicion& corte, TInforme& informe) {
-    TTraductor t;
-    t.Iniciar("4721", TModo::moSuma);
+                      cipher::TPosicion& corte, cipher::TInforme& informe) {
+    cipher::TTraductor t;
+    t.Iniciar("4721", cipher::TModo::moSuma);
     std::string salida;
     cli::TFlujo flujo(
         t, [&](std::string_view b) { salida.append(b); }, pieza);
     for (std::size_t i = 0; i < texto.size(); i += trozo) {
-        flujo.Agregar(texto.substr(i, trozo));
+        flujo.agregar(texto.substr(i, trozo));
     }
-    flujo.Terminar();
-    corte = flujo.Corte();
-    informe = t.Informe();
+    flujo.terminar();
+    corte = flujo.corte();
+    informe = t.informe();
     return salida;
 }
 
@@ -38,28 +38,28 @@ TEST(Stream, AnyChunksGiveWhatTheWholeMemoTextGives) {
         if (ronda % 4 == 0 && !texto.empty()) {
             texto[rng() % texto.size()] = '\0';
         }
-        TTraductor t;
-        t.Iniciar("4721", TModo::moSuma);
+        cipher::TTraductor t;
+        t.Iniciar("4721", cipher::TModo::moSuma);
         std::string esperado;
-        t.TraducirTexto(core::textoDeMemo(texto), esperado);
+        t.traducirTexto(core::textoDeMemo(texto), esperado);
 
-        TPosicion corte;
-        TInforme informe;
+        cipher::TPosicion corte;
+        cipher::TInforme informe;
         const std::string salida =
             porTrozos(texto, 1 + rng() % 200, 64 + rng() % 100, corte, informe);
         ASSERT_EQ(salida, esperado) << "round " << ronda;
         ASSERT_EQ(corte, core::corteEnCero(texto)) << "round " << ronda;
-        ASSERT_EQ(informe.primerPerdido, t.Informe().primerPerdido) << "round " << ronda;
-        ASSERT_EQ(informe.perdidos, t.Informe().perdidos) << "round " << ronda;
+        ASSERT_EQ(informe.primerPerdido, t.informe().primerPerdido) << "round " << ronda;
+        ASSERT_EQ(informe.perdidos, t.informe().perdidos) << "round " << ronda;
     }
 }
 
 TEST(Stream, NothingAfterAByte0IsTranslated) {
-    TPosicion corte;
-    TInforme informe;
+    cipher::TPosicion corte;
+    cipher::TInforme informe;
     const std::string texto("ab\ncd\0!!!\n\xFF", 11);
     EXPECT_EQ(porTrozos(texto, 4, 64, corte, informe), "e[\r\nec\r\n");
-    EXPECT_EQ(corte, (TPosicion{2, 3}));
+    EXPECT_EQ(corte, (cipher::TPosicion{2, 3}));
     EXPECT_TRUE(informe.vuelve());
     EXPECT_EQ(informe.traducidos, 4U);
 }

@@ -52,25 +52,25 @@ private:
     };
     std::size_t filasDe(std::size_t linea) const {
         const TTextoEnBytes& t = documento_.texto();
-        const std::size_t largo = t.FinDeLinea(linea) - t.InicioDeLinea(linea);
+        const std::size_t largo = t.finDeLinea(linea) - t.inicioDeLinea(linea);
         return std::max<std::size_t>(1, (largo + kAncho - 1) / kAncho);
     }
     TFila filaDe(std::size_t p) const {
         const TTextoEnBytes& t = documento_.texto();
-        const std::size_t linea = t.LineaDe(p);
-        return {linea, std::min((p - t.InicioDeLinea(linea)) / kAncho, filasDe(linea) - 1)};
+        const std::size_t linea = t.lineaDe(p);
+        return {linea, std::min((p - t.inicioDeLinea(linea)) / kAncho, filasDe(linea) - 1)};
     }
     std::size_t inicio(TFila f) const {
-        return documento_.texto().InicioDeLinea(f.linea) + f.k * kAncho;
+        return documento_.texto().inicioDeLinea(f.linea) + f.k * kAncho;
     }
     std::size_t fin(TFila f) const {
-        return f.k + 1 == filasDe(f.linea) ? documento_.texto().FinDeLinea(f.linea)
+        return f.k + 1 == filasDe(f.linea) ? documento_.texto().finDeLinea(f.linea)
                                            : inicio(f) + kAncho - 1;
     }
     bool siguiente(TFila& f) const {
         if (f.k + 1 < filasDe(f.linea)) {
             ++f.k;
-        } else if (f.linea + 1 < documento_.texto().Lineas()) {
+        } else if (f.linea + 1 < documento_.texto().lineas()) {
             f = {f.linea + 1, 0};
         } else {
             return false;

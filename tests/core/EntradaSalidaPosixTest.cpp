@@ -24,7 +24,7 @@ TEST(FileReading, OnlyRegularFilesWhenAskedAndWithoutWaiting) {
         }
     }
     // Anything that reads like a file does for a stream.
-    EXPECT_EQ(TArchivoDeTexto("/dev/zero").LeerTodo(3), std::string(3, '\0'));
+    EXPECT_EQ(TArchivoDeTexto("/dev/zero").leerTodo(3), std::string(3, '\0'));
     std::filesystem::remove(tuberia);
 }
 

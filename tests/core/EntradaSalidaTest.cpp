@@ -22,9 +22,9 @@ TEST(FileReading, ReadsWholeFilesUpToTheLimit) {
     } casos[] = {{0, ""}, {1, "0"}, {9, "012345678"}, {10, "0123456789"}, {11, "0123456789"}};
     for (const auto& caso : casos) {
         TArchivoDeTexto archivo(ruta.string(), TArchivoDeTexto::TClase::SoloNormal);
-        EXPECT_EQ(archivo.LeerTodo(caso.hasta), caso.esperado) << caso.hasta;
+        EXPECT_EQ(archivo.leerTodo(caso.hasta), caso.esperado) << caso.hasta;
     }
-    EXPECT_EQ(TArchivoDeTexto(ruta.string()).LeerTodo(), "0123456789");
+    EXPECT_EQ(TArchivoDeTexto(ruta.string()).leerTodo(), "0123456789");
     std::filesystem::remove(ruta);
 }
 
@@ -42,7 +42,7 @@ TEST(FileReading, NamesInAnyScriptOpenAndAFolderIsAccessDenied) {
          {u8"carta-\u00F1.txt", u8"\u043F\u0438\u0441\u044C\u043C\u043E.txt"}) {
         const auto ruta = carpeta / std::filesystem::path(nombre);
         std::ofstream(ruta, std::ios::binary) << "hola";
-        EXPECT_EQ(TArchivoDeTexto(comoElSistema(ruta)).LeerTodo(), "hola") << comoElSistema(ruta);
+        EXPECT_EQ(TArchivoDeTexto(comoElSistema(ruta)).leerTodo(), "hola") << comoElSistema(ruta);
     }
     try {
         TArchivoDeTexto abierta(comoElSistema(carpeta));

@@ -10,7 +10,7 @@ namespace {
 using core::TArchivoDeTexto;
 
 TEST(FileReading, OnlyRegularFilesWhenAsked) {
-    EXPECT_EQ(TArchivoDeTexto("NUL").LeerTodo(), "");
+    EXPECT_EQ(TArchivoDeTexto("NUL").leerTodo(), "");
     try {
         TArchivoDeTexto archivo("NUL", TArchivoDeTexto::TClase::SoloNormal);
         ADD_FAILURE() << "NUL was opened";

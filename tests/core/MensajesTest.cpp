@@ -26,18 +26,18 @@ TEST(Messages, GetAPeriodUnlessTheyEndAtOrBelowOne) {
     EXPECT_EQ(core::conPunto("clave \xF1"), "clave \xF1.");
 }
 TEST(Messages, TheReportSaysWhetherTheTextComesBackAndWhatFollows) {
-    TInforme vuelve;
-    TInforme unPerdido;
+    cipher::TInforme vuelve;
+    cipher::TInforme unPerdido;
     unPerdido.perdidos = 1;
     unPerdido.primerPerdido = {3, 7};
-    TInforme variosPerdidos = unPerdido;
+    cipher::TInforme variosPerdidos = unPerdido;
     variosPerdidos.perdidos = 12;
-    TInforme quitado;
+    cipher::TInforme quitado;
     quitado.primerPerdido = quitado.quitado = {2, 5};
-    TInforme perdidosYQuitado = variosPerdidos;
+    cipher::TInforme perdidosYQuitado = variosPerdidos;
     perdidosYQuitado.quitado = {4, 1};
     const struct {
-        const TInforme& informe;
+        const cipher::TInforme& informe;
         const char* dice;
     } casos[] = {
         {vuelve, "La traducci\xF3n se puede deshacer: con la misma clave y el otro modo vuelve "

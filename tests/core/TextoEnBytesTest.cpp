@@ -19,19 +19,19 @@ void comprobarLineas(const TTextoEnBytes& t, const std::string& texto) {
             inicios.push_back(i + 1);
         }
     }
-    ASSERT_EQ(t.Lineas(), inicios.size());
+    ASSERT_EQ(t.lineas(), inicios.size());
     for (std::size_t l = 0; l < inicios.size(); ++l) {
-        EXPECT_EQ(t.InicioDeLinea(l), inicios[l]) << "line " << l;
+        EXPECT_EQ(t.inicioDeLinea(l), inicios[l]) << "line " << l;
         std::size_t fin = l + 1 < inicios.size() ? inicios[l + 1] - 1 : texto.size();
         if (l + 1 < inicios.size() && fin > inicios[l] && texto[fin - 1] == '\r') {
             --fin;
         }
-        EXPECT_EQ(t.FinDeLinea(l), fin) << "line " << l;
+        EXPECT_EQ(t.finDeLinea(l), fin) << "line " << l;
     }
     for (std::size_t p = 0; p <= texto.size(); ++p) {
         const auto linea = static_cast<std::size_t>(
             std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
-        ASSERT_EQ(t.LineaDe(p), linea) << "byte " << p;
+        ASSERT_EQ(t.lineaDe(p), linea) << "byte " << p;
     }
 }
 
@@ -47,36 +47,36 @@ TEST(ByteText, EditsGiveTheBytesAndLinesOfAPlainString) {
                 for (char& c : nuevo) {
                     c = "ab\r\n\xF1 "[rng() % 6];
                 }
-                t.Insertar(donde, nuevo);
+                t.insertar(donde, nuevo);
                 referencia.insert(donde, nuevo);
             } else {
                 const std::size_t largo = rng() % 10;
-                t.Borrar(donde, largo);
+                t.borrar(donde, largo);
                 referencia.erase(donde, largo);
             }
             ASSERT_EQ(t.size(), referencia.size());
-            ASSERT_EQ(t.Extraer(0, t.size()), referencia);
+            ASSERT_EQ(t.extraer(0, t.size()), referencia);
             comprobarLineas(t, referencia);
         }
-        EXPECT_EQ(t.Todo(), referencia);
+        EXPECT_EQ(t.todo(), referencia);
         comprobarLineas(t, referencia); // after the gap has moved to the end
     }
 }
 
 TEST(ByteText, ReadsAcrossTheGapAndClampsAtTheEnds) {
     TTextoEnBytes t(std::string("0123456789"));
-    t.Insertar(5, "ab");
-    EXPECT_EQ(t.Extraer(3, 6), "34ab56");
-    EXPECT_EQ(t.Extraer(10, 50), "89");
-    EXPECT_EQ(t.Extraer(99, 1), "");
+    t.insertar(5, "ab");
+    EXPECT_EQ(t.extraer(3, 6), "34ab56");
+    EXPECT_EQ(t.extraer(10, 50), "89");
+    EXPECT_EQ(t.extraer(99, 1), "");
     EXPECT_EQ(t[5], 'a');
     EXPECT_EQ(t[7], '5');
-    t.Borrar(10, 99);
-    EXPECT_EQ(t.Todo(), "01234ab567");
-    t.Insertar(99, "\r\n");
-    EXPECT_EQ(t.Lineas(), 2U);
-    EXPECT_EQ(t.FinDeLinea(0), 10U);
-    EXPECT_EQ(t.InicioDeLinea(1), 12U);
+    t.borrar(10, 99);
+    EXPECT_EQ(t.todo(), "01234ab567");
+    t.insertar(99, "\r\n");
+    EXPECT_EQ(t.lineas(), 2U);
+    EXPECT_EQ(t.finDeLinea(0), 10U);
+    EXPECT_EQ(t.inicioDeLinea(1), 12U);
 }
 
 } // namespace

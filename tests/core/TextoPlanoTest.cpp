@@ -26,7 +26,7 @@ TEST(TextRules, AByte0EndsTheTextAndIsPlacedInTheMemosLines) {
     const struct {
         std::string bytes;
         std::string texto;
-        TPosicion corte;
+        cipher::TPosicion corte;
     } casos[] = {
         {"sin cero", "sin cero", {}},
         {"\0resto"s, "", {1, 1}},

@@ -14,9 +14,9 @@
 
 namespace {
 
-using tarvex::TInforme;
-using tarvex::TModo;
-using tarvex::TTraductor;
+using tarvex::cipher::TInforme;
+using tarvex::cipher::TModo;
+using tarvex::cipher::TTraductor;
 
 void comprobar(bool condicion) {
     if (!condicion) {
@@ -48,27 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         soloDigitos = soloDigitos && b < 0x80;
         clave.push_back(b < 0x80 ? static_cast<char>('0' + b % 10) : static_cast<char>(b & 0x7F));
     }
-    const TModo modo = opciones & 1 ? TModo::moSuma : TModo::moResta;
+    const cipher::TModo modo = opciones & 1 ? cipher::TModo::moSuma : cipher::TModo::moResta;
     const std::string_view texto(reinterpret_cast<const char*>(datos + 2 + largoClave),
                                  largo - 2 - largoClave);
     const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
     const Resultado referencia = tarvex::test::textoPorCaracter(clave, modo, lineas);
-    const Resultado entero =
-        correr(clave, modo, [&](TTraductor& t, std::string& s) { t.TraducirTexto(texto, s); });
+    const Resultado entero = correr(
+        clave, modo, [&](cipher::TTraductor& t, std::string& s) { t.traducirTexto(texto, s); });
     // Chunks and output room of any size, so that breaks straddle both.
     const std::size_t paso = 1 + (opciones >> 1);
-    const Resultado aTrozos = correr(clave, modo, [&](TTraductor& t, std::string& s) {
+    const Resultado aTrozos = correr(clave, modo, [&](cipher::TTraductor& t, std::string& s) {
         std::string buffer(2 + opciones % 61, '\0');
         for (std::size_t i = 0; i < texto.size(); i += paso) {
             std::string_view resto = texto.substr(i, paso);
             while (!resto.empty()) {
-                const auto hecho = t.TraducirTrozo(resto, buffer.data(), buffer.size());
+                const auto hecho = t.traducirTrozo(resto, buffer.data(), buffer.size());
                 s.append(buffer, 0, hecho.escritos);
                 resto.remove_prefix(hecho.leidos);
             }
         }
-        s.append(buffer, 0, t.TerminarTexto(buffer.data()));
+        s.append(buffer, 0, t.terminarTexto(buffer.data()));
     });
     // After a failure what the text paths wrote is of no use to anyone.
     comprobar(entero.mismoFinal(referencia) && aTrozos.mismoFinal(referencia));
@@ -80,13 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     // The way back, with the same key and the other mode.
     const Resultado vuelta =
-        correr(clave, tarvex::otroModo(modo),
-               [&](TTraductor& t, std::string& s) { t.TraducirTexto(referencia.salida, s); });
+        correr(clave, tarvex::cipher::otroModo(modo), [&](cipher::TTraductor& t, std::string& s) {
+            t.traducirTexto(referencia.salida, s);
+        });
     std::string original;
     for (const std::string& linea : lineas) {
         original += linea + "\r\n";
     }
-    const TInforme& informe = referencia.informe;
+    const cipher::TInforme& informe = referencia.informe;
     comprobar(informe.vuelve() == (vuelta.salida == original));
     const tarvex::test::TVuelta v = tarvex::test::vueltaPorCaracter(clave, modo, lineas);
     comprobar(informe.primerPerdido == v.primero);

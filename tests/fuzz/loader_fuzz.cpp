@@ -80,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     // saves for the memo's text, with the same report, and places the cut at
     // a byte 0 where the memo's text ends.
     const std::string clave = largo > 1 ? std::to_string(datos[1]) : "0";
-    tarvex::TTraductor ventana;
-    ventana.Iniciar(clave, tarvex::TModo::moSuma);
+    tarvex::cipher::TTraductor ventana;
+    ventana.Iniciar(clave, tarvex::cipher::TModo::moSuma);
     std::string guardado;
-    ventana.TraducirTexto(texto, guardado);
-    tarvex::TTraductor traductor;
-    traductor.Iniciar(clave, tarvex::TModo::moSuma);
+    ventana.traducirTexto(texto, guardado);
+    tarvex::cipher::TTraductor traductor;
+    traductor.Iniciar(clave, tarvex::cipher::TModo::moSuma);
     std::string flujo;
     // Small chunks and a small output buffer, so that lines and breaks
     // straddle both often.
@@ -93,13 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     tarvex::cli::TFlujo lector(
         traductor, [&](std::string_view b) { flujo.append(b); }, 64 + paso);
     for (std::size_t i = 0; i < bytes.size(); i += paso) {
-        lector.Agregar(bytes.substr(i, paso));
+        lector.agregar(bytes.substr(i, paso));
     }
-    lector.Terminar();
+    lector.terminar();
     comprobar(flujo == guardado);
-    comprobar(lector.Corte() == tarvex::core::corteEnCero(bytes));
-    const tarvex::TInforme& a = traductor.Informe();
-    const tarvex::TInforme& b = ventana.Informe();
+    comprobar(lector.corte() == tarvex::core::corteEnCero(bytes));
+    const tarvex::cipher::TInforme& a = traductor.informe();
+    const tarvex::cipher::TInforme& b = ventana.informe();
     comprobar(a.traducidos == b.traducidos && a.perdidos == b.perdidos && a.bajado == b.bajado);
     comprobar(a.primerPerdido == b.primerPerdido && a.quitado == b.quitado);
 

@@ -53,7 +53,7 @@ TEST(Desktop, QtsOwnTextsAreSpanish) {
     EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), "Carpeta");
 
     // The source memo's own menu.
-    TForm1 form1;
+    forms::TForm1 form1;
     std::unique_ptr<QMenu> menu(
         test::control<plataforma::TMemo>(form1, "Memo1")->createStandardContextMenu());
     QStringList entradas;
@@ -69,7 +69,7 @@ TEST(Desktop, QtsOwnTextsAreSpanish) {
 // A control code in a memo shows as its symbol, which some face on the
 // system has to draw.
 TEST(Desktop, ControlCodesHaveAFaceToShowTheirSymbolsIn) {
-    TForm1 form1;
+    forms::TForm1 form1;
     QTextLayout disposicion(
         QStringLiteral("\u2401\u241F"),
         plataforma::letraDeSimbolos(test::control<plataforma::TMemo>(form1, "Memo1")->font()));
@@ -87,8 +87,8 @@ TEST(Desktop, ControlCodesHaveAFaceToShowTheirSymbolsIn) {
 // Every caption is whole at its place: the label takes its text's width and
 // stays clear of the controls beside it; buttons and boxes hold their text.
 TEST(Desktop, EveryCaptionFitsWhereTheWindowPutsIt) {
-    TForm1 form1;
-    TForm2 form2;
+    forms::TForm1 form1;
+    forms::TForm2 form2;
     for (QWidget* ventana : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2)}) {
         for (const auto* etiqueta : ventana->findChildren<plataforma::TLabel*>()) {
             const QString nombre = etiqueta->objectName();
@@ -146,8 +146,8 @@ double tinta(const QFont& letra) {
 // window's labels are bold, and get a face that really is: its strokes are
 // heavier than the same face's regular ones, not just called bold.
 TEST(Desktop, TheWindowsUseTheDesignsFaceAndRealBold) {
-    TForm1 form1;
-    TForm2 form2;
+    forms::TForm1 form1;
+    forms::TForm2 form2;
     const QFontInfo cuerpo(test::control<QLabel>(form1, "Label1")->font());
     EXPECT_EQ(cuerpo.family(), "MS Sans Serif");
     for (QWidget* negrita :

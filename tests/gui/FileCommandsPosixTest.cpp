@@ -102,8 +102,8 @@ TEST_F(PosixFiles, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
 
         std::string argumento = enBytes;
         char* argv[] = {const_cast<char*>("tarvex"), argumento.data(), nullptr};
-        TArgumentos argumentos;
-        ASSERT_FALSE(leerArgumentos(2, argv, argumentos).has_value());
+        app::TArgumentos argumentos;
+        ASSERT_FALSE(app::leerArgumentos(2, argv, argumentos).has_value());
         ASSERT_EQ(argumentos.archivos.size(), 1);
         Memo1().SetText("");
         abrir(argumentos.archivos[0]);

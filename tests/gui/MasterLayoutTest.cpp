@@ -35,7 +35,7 @@ using plataforma::TPanel;
 
 class MainWindow : public testing::Test {
 protected:
-    TForm1 form1;
+    forms::TForm1 form1;
 
     template <typename T> T* c(const char* nombre) { return test::control<T>(form1, nombre); }
     QString padreDe(const char* nombre) {
@@ -290,8 +290,8 @@ TEST_F(MainWindow, TextFileInformationDoesNothing) {
 }
 
 TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
-    TForm1 form1;
-    TForm2 form2;
+    forms::TForm1 form1;
+    forms::TForm2 form2;
     form1.setForm2(&form2);
     int mostrada = 0;
     const auto cerrar = [&](QWidget* modal) {
@@ -342,7 +342,7 @@ TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
 }
 
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
-    TForm2 form2;
+    forms::TForm2 form2;
     EXPECT_EQ(form2.windowTitle(), "Acerca de TarvexV1.0");
     EXPECT_EQ(test::control<QLabel>(form2, "Label1")->text(),
               QString::fromUtf16(u"Tarvex Versión 1.0"));
@@ -361,7 +361,7 @@ TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
 // A clause reads as the design lays it out: its number, a tab and its text
 // on one row, the text's further lines hanging from the same tab stop.
 TEST(AboutWindow, ClausesHangFromOneTabStopPastTheirNumbers) {
-    TForm2 form2;
+    forms::TForm2 form2;
     form2.show();
     auto* memo = test::control<QPlainTextEdit>(form2, "Memo1");
     const QFontMetricsF medidas(memo->font());

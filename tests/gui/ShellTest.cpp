@@ -30,7 +30,8 @@ TEST(Shell, TitleComesFromTheExecutableName) {
         {"/opt/x.d/ñANDÚ", "ñandú"},   {".oculto", ""},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(tituloDeAplicacion(QString::fromUtf8(caso.ruta)), QString::fromUtf8(caso.titulo))
+        EXPECT_EQ(app::tituloDeAplicacion(QString::fromUtf8(caso.ruta)),
+                  QString::fromUtf8(caso.titulo))
             << caso.ruta;
     }
 }
@@ -39,8 +40,8 @@ TEST(Shell, AFailureLeavingAHandlerEndsInTheErrorBoxAndTheProgramGoesOn) {
     test::DialogosDePrueba dialogos;
     int despues = 0;
     auto handler = plataforma::protegido([&] {
-        TTraductor t;
-        t.Iniciar("\xF1", TModo::moResta);
+        cipher::TTraductor t;
+        t.Iniciar("\xF1", cipher::TModo::moResta);
         t.TraducirCaracter('A');
         ++despues;
     });
@@ -49,7 +50,7 @@ TEST(Shell, AFailureLeavingAHandlerEndsInTheErrorBoxAndTheProgramGoesOn) {
     ASSERT_EQ(dialogos.errores.size(), 2U);
     EXPECT_EQ(dialogos.errores[0].titulo, QCoreApplication::applicationName());
     EXPECT_EQ(dialogos.errores[0].titulo,
-              tituloDeAplicacion(QCoreApplication::applicationFilePath()));
+              app::tituloDeAplicacion(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(dialogos.errores[0].texto, QString::fromUtf16(u"'ñ' is not a valid integer value."));
     EXPECT_EQ(despues, 0);
 }
@@ -69,8 +70,8 @@ TEST(Shell, TheErrorBoxStopSignIsDrawnForTheScale) {
 }
 
 TEST(Shell, SalirEndsTheRunWithExitCodeZeroWhileTheIndicatorBlinks) {
-    TForm1 form1;
-    TForm2 form2;
+    forms::TForm1 form1;
+    forms::TForm2 form2;
     form1.setForm2(&form2);
     auto* salir = test::control<QAction>(form1, "Salir1");
     ASSERT_NE(salir, nullptr);
@@ -86,14 +87,14 @@ TEST(Shell, SalirEndsTheRunWithExitCodeZeroWhileTheIndicatorBlinks) {
             salir->trigger();
         });
     });
-    EXPECT_EQ(static_cast<TApplication*>(qApp)->Run(form1), 0);
+    EXPECT_EQ(static_cast<app::TApplication*>(qApp)->Run(form1), 0);
 }
 
 // The loop's own end code comes out of Run, so the test above can fail.
 TEST(Shell, RunEndsWithTheCodeTheLoopEndedWith) {
-    TForm1 form1;
+    forms::TForm1 form1;
     QTimer::singleShot(0, &form1, [] { QCoreApplication::exit(3); });
-    EXPECT_EQ(static_cast<TApplication*>(qApp)->Run(form1), 3);
+    EXPECT_EQ(static_cast<app::TApplication*>(qApp)->Run(form1), 3);
 }
 
 // Started with files, the window opens the first once the About window is
@@ -107,7 +108,7 @@ TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Hola\nmundo");
     }
-    TForm1 form1;
+    forms::TForm1 form1;
     form1.abrirAlEmpezar({carta});
     form1.FormActivate();
     ASSERT_TRUE(test::esperarA([&] { return !form1.ocupacion().ocupada(); }));
@@ -118,7 +119,7 @@ TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
     form1.FormActivate();
     EXPECT_EQ(test::control<plataforma::TMemo>(form1, "Memo1")->Text(), "otro");
 
-    TForm1 otra;
+    forms::TForm1 otra;
     otra.abrirAlEmpezar({carpeta.filePath(QStringLiteral("no-esta.txt"))});
     plataforma::protegido([&] { otra.FormActivate(); })();
     ASSERT_TRUE(test::esperarA([&] { return !otra.ocupacion().ocupada(); }));

@@ -12,12 +12,12 @@ using plataforma::TScrollStyle;
 
 // What the run must give: every line through the cipher, each followed by
 // CR LF, in one run.
-std::string esperado(const std::vector<std::string>& lineas, const std::string& clave, TModo modo,
-                     std::string delante = "") {
-    TTraductor t;
+std::string esperado(const std::vector<std::string>& lineas, const std::string& clave,
+                     cipher::TModo modo, std::string delante = "") {
+    cipher::TTraductor t;
     t.Iniciar(clave, modo);
     for (const std::string& linea : lineas) {
-        t.TraducirLinea(linea, delante);
+        t.traducirLinea(linea, delante);
         delante += "\r\n";
     }
     return delante;
@@ -29,7 +29,7 @@ TEST_F(TranslationRun, EnterTranslatesEveryLineIntoTheTranslationMemo) {
     Memo1().SetText("Hola, mundo\r\n\r\nsegunda l\xEDnea\r\n");
     traducir("4721", 1);
     EXPECT_EQ(Memo2().Text(),
-              esperado({"Hola, mundo", "", "segunda l\xEDnea"}, "4721", TModo::moResta));
+              esperado({"Hola, mundo", "", "segunda l\xEDnea"}, "4721", cipher::TModo::moResta));
     EXPECT_EQ(Edit1().Text(), "segunda l\xEDnea");
     EXPECT_EQ(Edit3().Text(), "");
     EXPECT_EQ(Memo1().scrollBars(), TScrollStyle::ssVertical);
@@ -53,7 +53,7 @@ TEST_F(TranslationRun, EachEnterAppendsTheTranslationAgain) {
     traducir("12", 1);
     QTest::keyClick(&Edit2(), Qt::Key_Return);
     esperarLibre();
-    const std::string una = esperado({"uno", "dos"}, "12", TModo::moResta);
+    const std::string una = esperado({"uno", "dos"}, "12", cipher::TModo::moResta);
     EXPECT_EQ(Memo2().Text(), una + una);
 }
 
@@ -175,7 +175,7 @@ TEST_F(TranslationRun, ALongLineStaysOneLineWhateverTheMemoWidth) {
     Memo1().SetText(larga);
     traducir("9", 1);
     EXPECT_EQ(Memo2().Lines().Count(), 1);
-    EXPECT_EQ(Memo2().Text(), esperado({larga}, "9", TModo::moResta));
+    EXPECT_EQ(Memo2().Text(), esperado({larga}, "9", cipher::TModo::moResta));
 }
 
 TEST_F(TranslationRun, TheStatusBarSaysWhetherTheTranslationComesBack) {

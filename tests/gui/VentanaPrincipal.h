@@ -26,7 +26,7 @@ namespace tarvex::test {
 class VentanaPrincipal : public testing::Test {
 protected:
     DialogosDePrueba dialogos;
-    TForm1 form1;
+    forms::TForm1 form1;
     QTemporaryDir carpeta;
 
     plataforma::TMemo& Memo1() { return *control<plataforma::TMemo>(form1, "Memo1"); }

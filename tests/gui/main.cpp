@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     testing::InitGoogleTest(&argc, argv);
-    tarvex::TApplication app(argc, argv);
+    tarvex::app::TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
