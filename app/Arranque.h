@@ -8,7 +8,7 @@
 
 namespace tarvex::app {
 
-// Armed from construction until `Listo`: a fatal start-up failure of the
+// Armed from construction until `listo`: a fatal start-up failure of the
 // platform prints kSinPantalla on standard error and ends with exit code 1.
 // Other messages meanwhile are held and passed on once the start succeeds.
 class TArranque {

@@ -134,7 +134,7 @@ public:
                        const std::function<void(std::size_t)>& avance = {});
 
     // The same a chunk at a time, for texts that stream in: the chunks of
-    // one text are given in order, then TerminarTexto. A chunk may end
+    // one text are given in order, then terminarTexto. A chunk may end
     // anywhere, inside a CR LF pair too. Writes into `destino` at most
     // `capacidad` bytes (at least 2) and says how much of `trozo` it took;
     // what it did not take comes again in the next call.

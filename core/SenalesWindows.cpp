@@ -7,7 +7,7 @@
 namespace tarvex::core {
 
 // The C library turns Ctrl+C and Ctrl+Break into SIGINT and SIGBREAK, on a
-// thread of their own; it has no way to hold a signal back, so `Soltar`
+// thread of their own; it has no way to hold a signal back, so `soltar`
 // simply runs `antes` first.
 struct TManejadores::TAnteriores {
     static constexpr std::size_t kMaximo = 4;
@@ -28,7 +28,7 @@ void ponerManejador(int senal, void (*manejador)(int)) {
 TManejadores::TManejadores() : anteriores_(std::make_unique<TAnteriores>()) {}
 
 TManejadores::~TManejadores() {
-    Soltar([] {});
+    soltar([] {});
 }
 
 void TManejadores::poner(int senal, void (*manejador)(int)) {

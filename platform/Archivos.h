@@ -29,7 +29,7 @@ public:
     enum class TLector { Esperar, NoEsperar };
 
     TArchivoDeSalida(const QString& ruta, TLector lector);
-    // Without `Terminar`, a file being replaced is left as it was.
+    // Without `terminar`, a file being replaced is left as it was.
     ~TArchivoDeSalida();
     TArchivoDeSalida(const TArchivoDeSalida&) = delete;
     TArchivoDeSalida& operator=(const TArchivoDeSalida&) = delete;

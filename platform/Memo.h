@@ -77,7 +77,7 @@ public:
     // other CR or LF, exactly as one Add per line would, in one insertion.
     // Into an empty memo the bytes move without a copy.
     void AddStrings(std::string lineas);
-    // The same, made ready by TMemo::Preparar, for an empty memo.
+    // The same, made ready by TMemo::preparar, for an empty memo.
     void AddStrings(TTextoParaMemo lineas);
     void Clear();
 
