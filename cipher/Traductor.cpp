@@ -54,7 +54,7 @@ EClaveNoNumerica::EClaveNoNumerica(char caracterClave, std::size_t posicion)
 
 // The shift of every phase of a cycle, laid out so that a kernel can read
 // the deltas of a whole block from any phase without wrapping around.
-struct TTraductor::Tabla {
+struct TTraductor::TTabla {
     std::string clave;
     TModo modoInicial;
     // Shift of phase j as a byte to add (mod 256) at delta[kAntes + j], for
@@ -66,7 +66,7 @@ struct TTraductor::Tabla {
     // digits, which is the case that matters for speed.
     std::vector<std::size_t> invalidasAntes;
 
-    Tabla(const std::string& k, TModo modo, std::size_t ciclo)
+    TTabla(const std::string& k, TModo modo, std::size_t ciclo)
         : clave(k), modoInicial(modo), delta(kAntes + ciclo + kBloque) {
         const bool todasDigitos = std::all_of(k.begin(), k.end(), esDigito);
         const std::size_t fases = ciclo + kBloque;
@@ -84,12 +84,12 @@ struct TTraductor::Tabla {
         }
     }
 
-    ~Tabla() {
+    ~TTabla() {
         borrarMemoria(clave);
         borrarMemoria(delta.data(), delta.size());
     }
-    Tabla(const Tabla&) = delete;
-    Tabla& operator=(const Tabla&) = delete;
+    TTabla(const TTabla&) = delete;
+    TTabla& operator=(const TTabla&) = delete;
 
     const std::uint8_t* deltaDe(std::size_t fase) const noexcept { return &delta[kAntes + fase]; }
     bool puedeFallar() const noexcept { return !invalidasAntes.empty(); }
@@ -143,9 +143,9 @@ TModo TTraductor::ModoActual() const noexcept {
     return fase_ % 2 == 0 ? modoInicial_ : otroModo(modoInicial_);
 }
 
-const TTraductor::Tabla& TTraductor::tabla() {
+const TTraductor::TTabla& TTraductor::tabla() {
     if (!tablaVigente_) {
-        tabla_ = std::make_unique<Tabla>(clave_, modoInicial_, ciclo_);
+        tabla_ = std::make_unique<TTabla>(clave_, modoInicial_, ciclo_);
         tablaVigente_ = true;
     }
     return *tabla_;
@@ -278,7 +278,7 @@ TTraductor::TAvance TTraductor::traducirTrozo(std::string_view trozo, char* dest
     }
     // A key that can fail goes line by line only, so that a failure comes
     // exactly where a line-by-line run would have it.
-    const Tabla* rapida = clave_.empty() || tabla().puedeFallar() ? nullptr : &tabla();
+    const TTabla* rapida = clave_.empty() || tabla().puedeFallar() ? nullptr : &tabla();
     while (i < largo) {
         const std::size_t sitio = capacidad - escritos;
         const std::uint8_t c = entrada[i];
@@ -333,7 +333,7 @@ TTraductor::TAvance TTraductor::traducirTrozo(std::string_view trozo, char* dest
     return {i, escritos};
 }
 
-std::size_t TTraductor::deUnaVez(const Tabla& t, const std::uint8_t* entrada, std::size_t desde,
+std::size_t TTraductor::deUnaVez(const TTabla& t, const std::uint8_t* entrada, std::size_t desde,
                                  std::size_t largo, std::uint8_t* salida, std::size_t& escritos) {
     const std::uint8_t* texto = entrada + desde;
     if (!informe_.bajado) {
@@ -388,7 +388,7 @@ void TTraductor::traducirTramo(const std::uint8_t* entrada, std::size_t largo,
         }
         return;
     }
-    const Tabla& t = tabla();
+    const TTabla& t = tabla();
     for (std::size_t i = 0; i < largo;) {
         const std::size_t bloque = std::min(kBloque, largo - i);
         if (t.invalidaEntre(fase_, fase_ + bloque)) {
@@ -403,7 +403,7 @@ void TTraductor::traducirTramo(const std::uint8_t* entrada, std::size_t largo,
     }
 }
 
-void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+void TTraductor::desplazarBloque(const TTabla& t, const std::uint8_t* entrada, std::size_t largo,
                                  std::uint8_t* destino, std::size_t& escritos) {
     const std::uint8_t* delta = t.deltaDe(fase_);
     std::size_t perdidos = 0;
@@ -432,7 +432,7 @@ void TTraductor::desplazarBloque(const Tabla& t, const std::uint8_t* entrada, st
 // A non-digit key character falls in this block: byte by byte, so that it
 // fails exactly where the reference path would, with the state standing
 // at the failing character.
-void TTraductor::traducirTramoConFallos(const Tabla& t, const std::uint8_t* entrada,
+void TTraductor::traducirTramoConFallos(const TTabla& t, const std::uint8_t* entrada,
                                         std::size_t largo, std::uint8_t* destino,
                                         std::size_t& escritos) {
     for (std::size_t i = 0; i < largo; ++i) {

@@ -158,9 +158,9 @@ public:
     TModo ModoActual() const noexcept;
 
 private:
-    struct Tabla;
+    struct TTabla;
 
-    const Tabla& tabla();
+    const TTabla& tabla();
     bool restaEn(std::size_t fase) const noexcept {
         return (fase % 2 == 0) == (modoInicial_ == TModo::moResta);
     }
@@ -171,14 +171,14 @@ private:
     // A piece of one line, no breaks in it, at the current state.
     void traducirTramo(const std::uint8_t* entrada, std::size_t largo, std::uint8_t* destino,
                        std::size_t& escritos);
-    void traducirTramoConFallos(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+    void traducirTramoConFallos(const TTabla& t, const std::uint8_t* entrada, std::size_t largo,
                                 std::uint8_t* destino, std::size_t& escritos);
     // One block of a line through the vector kernel.
-    void desplazarBloque(const Tabla& t, const std::uint8_t* entrada, std::size_t largo,
+    void desplazarBloque(const TTabla& t, const std::uint8_t* entrada, std::size_t largo,
                          std::uint8_t* destino, std::size_t& escritos);
     // As much of the `largo` bytes of `entrada` from `desde` as the break
     // kernel of the current kind takes; returns how many.
-    std::size_t deUnaVez(const Tabla& t, const std::uint8_t* entrada, std::size_t desde,
+    std::size_t deUnaVez(const TTabla& t, const std::uint8_t* entrada, std::size_t desde,
                          std::size_t largo, std::uint8_t* salida, std::size_t& escritos);
     void saltoDeLinea(std::size_t largoDelSalto) noexcept;
     // The report's part in character `c`, whose result is `r`, at `columna`.
@@ -209,7 +209,7 @@ private:
     // Built on the first whole-line call of a run and kept while the key and
     // starting mode stay the same, since the window starts a run on every
     // key press in the key field.
-    std::unique_ptr<Tabla> tabla_;
+    std::unique_ptr<TTabla> tabla_;
     bool tablaVigente_ = false;
 };
 

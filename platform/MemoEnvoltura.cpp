@@ -36,6 +36,25 @@ qreal TVistaDeMemo::avance(char32_t punto) const {
     return ancho;
 }
 
+// How far a character draws past its advance, as Qt's line breaking
+// counts it: not at all in a face whose glyphs never do.
+qreal TVistaDeMemo::sobraDe(char32_t punto) const {
+    const auto guardada = sobras_.find(punto);
+    if (guardada != sobras_.end()) {
+        return guardada->second;
+    }
+    const QFont letra = punto < 0x20 ? letraDeSimbolos(letra_) : letra_;
+    const QFontMetricsF medidas(letra);
+    qreal sobra = 0;
+    if (medidas.minRightBearing() < 0) {
+        const QString texto = punto < 0x20 ? QString(QChar(static_cast<char16_t>(0x2400 + punto)))
+                                           : QString::fromUcs4(&punto, 1);
+        sobra = std::max<qreal>(0, -medidas.rightBearing(texto.front()));
+    }
+    sobras_.emplace(punto, sobra);
+    return sobra;
+}
+
 bool TVistaDeMemo::esLarga(std::size_t linea) const {
     const core::TTextoEnBytes& t = documento_.texto();
     return t.finDeLinea(linea) - t.inicioDeLinea(linea) > kLineaLarga;
@@ -61,10 +80,14 @@ struct TCortes {
         corte = despues;
         xEnCorte = x;
     }
-    // Whether the character at `i`, `w` wide, is past a row of `ancho`; if
-    // so a new row starts, at the last blank or at `i`.
-    bool romper(std::size_t i, std::int64_t w, std::int64_t ancho) {
-        if (x + w <= ancho || i <= inicioDeFila) {
+    // Whether the character at `i`, `w` wide and drawn `sobra` past its
+    // advance, is past a row of `ancho`; if so a new row starts, at the
+    // last blank or at `i`. Qt counts what the last glyph of a row draws
+    // past its advance (a negative right bearing), so a row that ended
+    // just short of the edge by the advances alone would lose its last
+    // characters when Qt lays it out.
+    bool romper(std::size_t i, std::int64_t w, std::int64_t sobra, std::int64_t ancho) {
+        if (x + w + sobra <= ancho || i <= inicioDeFila) {
             return false;
         }
         const bool enBlanco = corte != std::string::npos && corte > inicioDeFila;
@@ -89,6 +112,7 @@ struct TCortes {
 TVistaDeMemo::TFilasLargas TVistaDeMemo::envolverAnsi(std::string_view bytes,
                                                       const TMedida& medida) {
     const std::array<std::int64_t, 256>& avances = medida.avances;
+    const std::array<std::int64_t, 256>& sobras = medida.sobras;
     const std::int64_t ancho = medida.ancho;
     const std::int64_t tab = medida.tab;
     TFilasLargas filas{0};
@@ -102,7 +126,7 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolverAnsi(std::string_view bytes,
             continue;
         }
         const std::int64_t w = avances[b];
-        if (cortes.romper(i, w, ancho)) {
+        if (cortes.romper(i, w, sobras[b], ancho)) {
             filas.push_back(static_cast<std::uint32_t>(cortes.inicioDeFila));
         }
         cortes.x += w;
@@ -115,6 +139,7 @@ TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
         const std::array<char16_t, 256>& ansi = tablaAnsi();
         for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
             avancesDeBytes_[b] = enFijo(avance(ansi[b]));
+            sobrasDeBytes_[b] = enFijo(sobraDe(ansi[b]));
         }
         avancesListos_ = true;
     }
@@ -122,6 +147,7 @@ TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
     m.ancho = static_cast<std::int64_t>(std::floor(anchoDeFila() * 64));
     m.tab = std::max<std::int64_t>(1, enFijo(distanciaDeTab(letra_)));
     m.avances = avancesDeBytes_;
+    m.sobras = sobrasDeBytes_;
     return m;
 }
 
@@ -196,6 +222,7 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
         const auto b = static_cast<unsigned char>(bytes[i]);
         char32_t punto = ansi[b];
         std::int64_t w = m.avances[b];
+        std::int64_t sobra = m.sobras[b];
         if (utf8 && b >= 0x80) {
             // Its own length, so that the common path keeps `largo` in a
             // register.
@@ -203,13 +230,14 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
             punto = core::caracterUtf8(bytes.substr(i), deUtf8);
             largo = deUtf8;
             w = enFijo(avance(punto));
+            sobra = enFijo(sobraDe(punto));
         }
         if (punto == U' ' || punto == U'\t') {
             cortes.blanco(i + largo, punto == U'\t' ? m.tab - cortes.x % m.tab : w);
             i += largo;
             continue;
         }
-        if (cortes.romper(i, w, m.ancho)) {
+        if (cortes.romper(i, w, sobra, m.ancho)) {
             filas.push_back(static_cast<std::uint32_t>(cortes.inicioDeFila));
             if (empalmar(cortes.inicioDeFila)) {
                 return filas;

@@ -11,6 +11,9 @@ namespace tarvex::plataforma {
 void TVistaDeMemo::pintar(QPainter& pintor, const QPalette& colores, bool conCursor,
                           std::optional<std::size_t> soltarEn) const {
     pintor.setPen(colores.color(QPalette::Text));
+    // A piece is drawn whole from where it starts: the rows above the
+    // first one on screen would otherwise show their feet in the margin.
+    pintor.setClipRect(QRectF(0, kMargen, tamano_.width(), tamano_.height() - kMargen));
     const TFila primera = filaDe(arriba());
     TSitio sitio = primera.sitio;
     qreal y = kMargen;

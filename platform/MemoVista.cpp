@@ -45,6 +45,7 @@ void TVistaDeMemo::ponerLetra(const QFont& letra) {
     letra_ = letra;
     letra_.setKerning(false);
     avances_.clear();
+    sobras_.clear();
     avancesListos_ = false;
     olvidar();
 }
@@ -331,6 +332,15 @@ QRect TVistaDeMemo::rectanguloEn(std::size_t posicion) const {
 
 QString TVistaDeMemo::textoAlrededor(std::size_t posicion) const {
     return trozo(sitioDe(posicion)).muestra.texto;
+}
+
+QString TVistaDeMemo::textoDeFila(TFila fila) const {
+    const TTrozo& t = trozo(fila.sitio);
+    if (fila.fila >= t.disposicion.lineCount()) {
+        return {};
+    }
+    const QTextLine linea = t.disposicion.lineAt(fila.fila);
+    return t.muestra.texto.mid(linea.textStart(), linea.textLength());
 }
 
 int TVistaDeMemo::indiceAlrededor(std::size_t posicion, std::size_t en) const {

@@ -89,6 +89,8 @@ public:
     // The text shown around the caret for an input method: the caret's
     // piece, and positions in it.
     QString textoAlrededor(std::size_t posicion) const;
+    // The text a row shows, as it was laid out.
+    QString textoDeFila(TFila fila) const;
     int indiceAlrededor(std::size_t posicion, std::size_t en) const;
 
     void pintar(QPainter& pintor, const QPalette& colores, bool conCursor,
@@ -118,6 +120,8 @@ public:
         std::int64_t ancho = 0; // in 64ths of a pixel, as the advances
         std::int64_t tab = 1;
         std::array<std::int64_t, 256> avances{};
+        // What each byte draws past its advance at a row's end.
+        std::array<std::int64_t, 256> sobras{};
         bool operator==(const TMedida&) const = default;
     };
     // Where the rows of a long line start, from the line's start.
@@ -165,6 +169,7 @@ private:
     TFilasLargas envolver(std::size_t linea, std::size_t desde, const TFilasLargas* viejas,
                           std::size_t hastaEdicion, std::ptrdiff_t corrimiento) const;
     qreal avance(char32_t punto) const;
+    qreal sobraDe(char32_t punto) const;
     std::size_t trozosDe(std::size_t linea) const;
     std::size_t inicioDeTrozo(std::size_t linea, std::size_t k) const;
     TSitio sitioDe(std::size_t posicion) const;
@@ -188,8 +193,10 @@ private:
     mutable std::unordered_map<TSitio, std::unique_ptr<TTrozo>, THash> trozos_;
     mutable std::unordered_map<std::size_t, TFilasLargas> largas_;
     mutable std::unordered_map<char32_t, qreal> avances_;
+    mutable std::unordered_map<char32_t, qreal> sobras_;
     // The advance of each byte as Windows-1252 shows it, or as ASCII.
     mutable std::array<std::int64_t, 256> avancesDeBytes_{}; // in 64ths of a pixel
+    mutable std::array<std::int64_t, 256> sobrasDeBytes_{};
     mutable bool avancesListos_ = false;
 };
 

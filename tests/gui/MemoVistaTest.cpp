@@ -1,7 +1,10 @@
 // The memo's view on its own, over a document, without a widget: how it
 // wraps lines into rows and scrolls, against Qt's own text layout.
 #include "MemoVista.h"
+#include "Ansi.h"
 #include "Documento.h"
+#include "Letras.h"
+#include "TextoEspanol.h"
 
 #include <QFontDatabase>
 #include <QTextLayout>
@@ -36,8 +39,9 @@ std::vector<std::size_t> filasDeLaVista(const TVistaDeMemo& vista) {
 }
 
 // Where Qt wraps one line of plain ASCII laid out whole at the same width.
-std::vector<std::size_t> filasDeQt(const std::string& linea) {
-    QTextLayout disposicion(QString::fromLatin1(linea), letra());
+std::vector<std::size_t> filasDeQt(const std::string& linea, const QFont& cara = letra(),
+                                   int ancho = kAncho) {
+    QTextLayout disposicion(QString::fromLatin1(linea), cara);
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     disposicion.setTextOption(opcion);
@@ -45,7 +49,7 @@ std::vector<std::size_t> filasDeQt(const std::string& linea) {
     disposicion.beginLayout();
     for (QTextLine fila = disposicion.createLine(); fila.isValid();
          fila = disposicion.createLine()) {
-        fila.setLineWidth(kAncho - 8);
+        fila.setLineWidth(ancho - 8);
         inicios.push_back(static_cast<std::size_t>(fila.textStart()));
     }
     disposicion.endLayout();
@@ -79,6 +83,14 @@ TEST_F(Vista, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
     const std::string linea = palabras(2000);
     documento.ponerTexto(linea);
     EXPECT_EQ(filasDeLaVista(vista), filasDeQt(linea));
+    // In the panes' bold face too, whose glyphs draw past their advance.
+    QFont negrita = plataforma::letraDeDiseno(11, true);
+    negrita.setKerning(false);
+    for (const int ancho : {496, 755, 1199}) {
+        vista.ponerLetra(negrita);
+        vista.ponerTamano(QSize(ancho, 200));
+        EXPECT_EQ(filasDeLaVista(vista), filasDeQt(linea, negrita, ancho)) << ancho;
+    }
 }
 
 // A long line wrapped away from the view, on the thread that makes a text
@@ -153,6 +165,38 @@ TEST_F(Vista, TheCaretsRowComesWhollyOnScreen) {
         EXPECT_EQ(vista.arriba(), vista.maximoArriba());
         vista.desplazar(5);
         EXPECT_EQ(vista.arriba(), vista.maximoArriba());
+    }
+}
+
+// Every row of a long line shows all the bytes the wrap gave it, the last
+// one too: after the caret goes to the end, after typing there and after
+// the width changes, the last row read from the view is the file's end.
+TEST_F(Vista, TheLastRowOfALongLineShowsTheLinesEndWhole) {
+    std::string linea = bench::textoEspanol(std::size_t{16} << 20, " ");
+    linea.resize(linea.find_last_not_of(' ') + 1);
+    // The panes' bold face, whose glyphs draw a pixel past their advance,
+    // at a width where the last row ends just short of the edge.
+    vista.ponerLetra(plataforma::letraDeDiseno(11, true));
+    vista.ponerTamano(QSize(496, 200));
+    // Wrapped as an open wraps it, away from the view.
+    vista.esperarFilas(vista.medida(), {{0, TVistaDeMemo::envolverAnsi(linea, vista.medida())}});
+    documento.ponerTexto(linea);
+    const auto comprobar = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        vista.asegurarVisible(documento.size());
+        const TVistaDeMemo::TFila fila = vista.filaDe(documento.size());
+        EXPECT_FALSE(vista.filaSiguiente(fila));
+        const std::string fin = documento.extraer(vista.inicioDeFila(fila), documento.size());
+        EXPECT_EQ(vista.textoDeFila(fila).toStdString(),
+                  plataforma::ansiAQString(fin).toStdString());
+    };
+    comprobar("at the end");
+    documento.ponerCursor(documento.size());
+    documento.escribir("x");
+    comprobar("after typing there");
+    for (const int ancho : {755, 1199, 1347}) {
+        vista.ponerTamano(QSize(ancho, 200));
+        comprobar("after a resize");
     }
 }
 
