@@ -166,6 +166,10 @@ int escenario(const std::string& nombre, const QString& archivo) {
         std::printf("%.6f\n", segundos([&] {
                         plataforma::guardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
                     }));
+    } else if (nombre == "peak-open") {
+        const long antes = residenteKiB();
+        abrirEn(form1, archivo);
+        std::printf("%ld\n", picoKiB() - antes);
     } else if (nombre == "peak") {
         const long antes = residenteKiB();
         abrirEn(form1, archivo);
@@ -252,13 +256,33 @@ int escenario(const std::string& nombre, const QString& archivo) {
     return 0;
 }
 
-// 128 MiB of short lines, or one line of 16 MiB.
-QString archivoDePrueba(int mib, bool unaLinea) {
+// Short lines, or one long line, in Windows-1252 or in UTF-8.
+QString archivoDePrueba(int mib, bool unaLinea, bool utf8) {
     const QString ruta = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                         QStringLiteral("/tarvex-bench-%1MiB%2.txt")
+                         QStringLiteral("/tarvex-bench-%1MiB%2%3.txt")
                              .arg(mib)
-                             .arg(unaLinea ? QStringLiteral("-una-linea") : QString());
-    const std::string texto = bench::textoEspanol(std::size_t(mib) << 20, unaLinea ? " " : "\r\n");
+                             .arg(unaLinea ? QStringLiteral("-una-linea") : QString())
+                             .arg(utf8 ? QStringLiteral("-utf8") : QString());
+    std::string texto = bench::textoEspanol(std::size_t(mib) << 20, unaLinea ? " " : "\r\n");
+    if (utf8) {
+        // The same letters, each beyond ASCII as its two bytes, cut where a
+        // character ends at the size asked for.
+        std::string comoUtf8;
+        comoUtf8.reserve(texto.size() + texto.size() / 32);
+        for (const char c : texto) {
+            const auto u = static_cast<unsigned char>(c);
+            if (comoUtf8.size() + (u < 0x80 ? 1 : 2) > texto.size()) {
+                break;
+            }
+            if (u < 0x80) {
+                comoUtf8 += c;
+            } else {
+                comoUtf8 += static_cast<char>(0xC0 | (u >> 6));
+                comoUtf8 += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        texto = std::move(comoUtf8);
+    }
     if (QFile(ruta).size() != static_cast<qint64>(texto.size())) {
         std::ofstream(ruta.toStdString(), std::ios::binary) << texto;
     }
@@ -299,8 +323,8 @@ double programa(const QString& nombre, const QStringList& argumentos) {
 
 void Paso(benchmark::State& state, const char* paso) {
     const int mib = static_cast<int>(state.range(0));
-    const QString archivo = archivoDePrueba(mib, state.range(1) != 0);
-    const bool memoria = std::string(paso) == "peak";
+    const QString archivo = archivoDePrueba(mib, state.range(1) != 0, state.range(2) != 0);
+    const bool memoria = std::string(paso).starts_with("peak");
     if (std::string(paso) == "reopen") {
         for (auto _ : state) {
             const std::vector<double> c = cifrasEnHijo(paso, archivo);
@@ -323,27 +347,44 @@ void Paso(benchmark::State& state, const char* paso) {
         }
         if (std::string(paso) == "save") {
             state.counters["write_s"] = enHijo("save-bytes", archivo);
+            state.counters["x_write"] = valor / state.counters["write_s"];
         }
         state.counters["cat_s"] = programa(QStringLiteral("cat"), {archivo});
         state.counters["cli_s"] =
             programa(QStringLiteral(TARVEX_CLI),
                      {QStringLiteral("--key-env"), QStringLiteral("TARVEX_BENCH_CLAVE"), archivo});
+        if (std::string(paso) == "open") {
+            state.counters["limit_s"] = programa(QStringLiteral(TARVEX_LIMITE), {archivo});
+            state.counters["x_limit"] = valor / state.counters["limit_s"];
+        }
+        if (std::string(paso) == "run") {
+            state.counters["x_cli"] = valor / state.counters["cli_s"];
+        }
     }
 }
 
 void comun(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"MiB", "one_line"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->ArgNames({"MiB", "one_line", "utf8"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(Paso, open, "open")->Args({128, 0})->Args({16, 1})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0})->Args({16, 1})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, reopen, "reopen")->Args({128, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0})->Args({16, 1})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0})->Args({16, 1})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, freeze, "freeze")->Args({128, 0})->Args({16, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, open, "open")
+    ->Args({128, 0, 0})
+    ->Args({128, 0, 1})
+    ->Args({16, 1, 0})
+    ->Args({1024, 0, 1})
+    ->Apply(comun);
+BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, peak_open, "peak-open")->Args({128, 0, 0})->Args({128, 0, 1})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, reopen, "reopen")->Args({128, 0, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, freeze, "freeze")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
 
 } // namespace
 

@@ -55,6 +55,14 @@ void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view 
     }
 }
 
+TTextoListo TDocumento::preparar(std::string texto, THechos hechos) {
+    TTextoListo listo;
+    listo.altos = hechos.altos;
+    listo.codigo = listo.altos > 0 && hechos.utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
+    listo.texto = TTextoEnBytes(std::move(texto), std::move(hechos.saltos));
+    return listo;
+}
+
 TTextoListo TDocumento::preparar(std::string texto) {
     TTextoListo listo;
     listo.altos = contarAltos(texto);

@@ -8,6 +8,7 @@
 // tells every watcher: the view, the screen reader's events, the widget.
 #pragma once
 
+#include "Analisis.h"
 #include "Codificacion.h"
 #include "Historial.h"
 #include "IndiceDeCaracteres.h"
@@ -112,6 +113,9 @@ public:
     // as they are.
     TResultado agregarAlFinal(TTextoListo listo);
     static TTextoListo preparar(std::string texto);
+    // The same for a text already in a memo's form (no byte 0, every break
+    // a CR LF), with what one pass found in it.
+    static TTextoListo preparar(std::string texto, THechos hechos);
 
     // The caret and the selection, as byte offsets on character
     // boundaries; an LF after a CR is no boundary.

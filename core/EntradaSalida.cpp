@@ -93,9 +93,10 @@ TArchivoDeTexto::~TArchivoDeTexto() {
 }
 
 std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
-                                      const std::function<void(std::size_t)>& avance) {
-    // Pieces small enough for whoever waits to hear how it goes.
-    constexpr std::size_t kPieza = std::size_t{8} << 20;
+                                      const std::function<void(std::string_view)>& avance) {
+    // Pieces small enough for whoever waits to hear how it goes, and for
+    // one who looks at each as it comes to find it still in the cache.
+    constexpr std::size_t kPieza = std::size_t{1} << 20;
     // Read straight into the result, sized by the file as it stands; a file
     // that grows meanwhile still comes in whole, up to the limit.
     std::string bytes;
@@ -104,6 +105,7 @@ std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
     }
     const std::size_t previsto = tamano();
     bytes.reserve(std::min(previsto, hasta - 1) + 1 + holgura);
+    sistema::pedirPaginasGrandes(bytes.data(), std::min(previsto, hasta - 1));
     bytes.resize(std::min(previsto, hasta - 1) + 1);
     std::size_t leidos = 0;
     while (leidos < hasta) {
@@ -116,7 +118,7 @@ std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
         }
         leidos += n;
         if (avance) {
-            avance(leidos);
+            avance(std::string_view(bytes.data(), leidos));
         }
     }
     bytes.resize(leidos);

@@ -59,10 +59,11 @@ public:
     // Every byte of the file, but no more than `hasta`: a longer file gives
     // its first `hasta` bytes. Throws EInOutError on a read error. Room for
     // `holgura` more bytes is kept behind them, so that the text can grow
-    // there without being copied. `avance` hears how many bytes have come
-    // after each piece, and may throw to stop the read.
+    // there without being copied. `avance` hears the bytes that have come
+    // after each piece (valid until the next), and may throw to stop the
+    // read.
     std::string leerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
-                         const std::function<void(std::size_t)>& avance = {});
+                         const std::function<void(std::string_view)>& avance = {});
     // The file's size as it stands, 0 when it has none to tell.
     std::size_t tamano() const;
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws

@@ -42,6 +42,12 @@ enum class TClaseDeArchivo { Normal, Carpeta, Otro, Desconocida };
 // otherwise). Desconocida, with errno set, when the system cannot tell.
 TClaseDeArchivo clase(int descriptor, std::size_t* tamano = nullptr);
 
+// Asks that the memory at [memoria, memoria + largo), not yet touched, come
+// in large pages where the system offers them on request: a buffer that a
+// big file is read into then costs a few hundred page faults instead of
+// tens of thousands. A hint; nothing changes where it is not taken.
+void pedirPaginasGrandes(void* memoria, std::size_t largo) noexcept;
+
 // Removes `variable` from the environment.
 void quitarDelEntorno(const std::string& variable);
 

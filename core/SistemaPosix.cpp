@@ -1,7 +1,9 @@
 #include "Sistema.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,23 @@ TClaseDeArchivo clase(int descriptor, std::size_t* tamano) {
     return S_ISREG(datos.st_mode)   ? TClaseDeArchivo::Normal
            : S_ISDIR(datos.st_mode) ? TClaseDeArchivo::Carpeta
                                     : TClaseDeArchivo::Otro;
+}
+
+// Linux takes the hint for whole large pages inside the range (where its
+// transparent huge pages are on request, as Debian sets them); other
+// systems have no such request.
+void pedirPaginasGrandes(void* memoria, std::size_t largo) noexcept {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kPagina = std::uintptr_t{2} << 20;
+    const auto inicio = (reinterpret_cast<std::uintptr_t>(memoria) + kPagina - 1) & ~(kPagina - 1);
+    const auto fin = (reinterpret_cast<std::uintptr_t>(memoria) + largo) & ~(kPagina - 1);
+    if (fin > inicio) {
+        ::madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
+    }
+#else
+    (void)memoria;
+    (void)largo;
+#endif
 }
 
 void quitarDelEntorno(const std::string& variable) {

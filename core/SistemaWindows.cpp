@@ -115,6 +115,9 @@ TClaseDeArchivo clase(int descriptor, std::size_t* tamano) {
                                                    : TClaseDeArchivo::Otro;
 }
 
+// Windows gives large pages only to a program with a right users lack.
+void pedirPaginasGrandes(void* /*memoria*/, std::size_t /*largo*/) noexcept {}
+
 void quitarDelEntorno(const std::string& variable) {
     ::_putenv_s(variable.c_str(), "");
     ::SetEnvironmentVariableA(variable.c_str(), nullptr);

@@ -22,8 +22,17 @@ template <typename Anotar> void cadaLf(std::string_view bytes, Anotar&& anotar) 
 } // namespace
 
 TTextoEnBytes::TTextoEnBytes(std::string texto) : bytes_(std::move(texto)) {
-    inicioHueco_ = bytes_.size();
     cadaLf(bytes_, [this](std::size_t lf) { antes_.push_back(lf); });
+    abrirHueco();
+}
+
+TTextoEnBytes::TTextoEnBytes(std::string texto, std::vector<std::size_t> saltos)
+    : bytes_(std::move(texto)), antes_(std::move(saltos)) {
+    abrirHueco();
+}
+
+void TTextoEnBytes::abrirHueco() {
+    inicioHueco_ = bytes_.size();
     bytes_.resize(bytes_.size() + std::min(kHuecoInicial, bytes_.capacity() - bytes_.size()));
     finHueco_ = bytes_.size();
 }

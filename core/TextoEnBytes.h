@@ -20,6 +20,8 @@ public:
     // that `texto` has behind its bytes, up to kHuecoInicial, becomes the
     // gap, so that the first edits need not copy a large text.
     explicit TTextoEnBytes(std::string texto);
+    // The same with the offsets of its LFs, in order, found already.
+    TTextoEnBytes(std::string texto, std::vector<std::size_t> saltos);
     // A text that takes another's place gives back the block the old one
     // held: std::string, given a short text, would keep its block for it.
     TTextoEnBytes(TTextoEnBytes&&) noexcept = default;
@@ -75,6 +77,8 @@ public:
 
 private:
     std::size_t hueco() const noexcept { return finHueco_ - inicioHueco_; }
+    // The room behind the bytes, as the gap.
+    void abrirHueco();
     void moverHueco(std::size_t posicion);
     void hacerSitio(std::size_t largo);
     // The LF positions are split where the last edit was: those before it

@@ -95,7 +95,12 @@ std::vector<std::string_view> lineasDeMemo(std::string_view texto) {
 }
 
 std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(kFinDeArchivo));
+    return ultimaLineaDeTexto(bytes, bytes.find(kFinDeArchivo));
+}
+
+std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes,
+                                                   std::size_t finDeArchivo) {
+    bytes = bytes.substr(0, finDeArchivo);
     if (bytes.empty()) {
         return std::nullopt;
     }

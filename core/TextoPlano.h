@@ -36,5 +36,9 @@ std::optional<std::string_view> ultimaLineaDeMemo(std::string_view texto);
 // anywhere else is an ordinary character, and byte 26 ends the file. No
 // value when there is no line at all.
 std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes);
+// The same when the first byte 26 is known to be at `finDeArchivo` (npos:
+// there is none).
+std::optional<std::string_view> ultimaLineaDeTexto(std::string_view bytes,
+                                                   std::size_t finDeArchivo);
 
 } // namespace tarvex::core

@@ -388,11 +388,7 @@ void TForm1::Codificar1Click() {
     }
 }
 
-// The open command from the chosen file on: the file loaded whole, made
-// ready for the source memo and read as text line by line on the work's
-// thread; then both memos replaced. A byte 0 ends the memo's text; the
-// status bar says where. An open that fails or is given up leaves the
-// window as it was, with what was being edited.
+// A file dropped on the window opens as one chosen in the open dialog.
 void TForm1::dragEnterEvent(QDragEnterEvent* evento) {
     if (!archivoSoltado(evento->mimeData()).isEmpty()) {
         evento->acceptProposedAction();

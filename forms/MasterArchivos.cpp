@@ -6,6 +6,7 @@
 
 #include "Acerca.h"
 #include "Align.h"
+#include "Analisis.h"
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
@@ -68,31 +69,46 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 // and made ready for the memo, with as many bytes as a memo can hold:
 // past that the memo refuses the text anyway. Room is kept behind them
 // for the first edits. Only a regular file: a FIFO or a device named in
-// the dialog would keep the window waiting, maybe for ever.
+// the dialog would keep the window waiting, maybe for ever. Each piece is
+// looked at as it comes in, while it is still in the cache: that one pass
+// is all the memo needs to take the bytes as they are.
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
                        const plataforma::TVistaDeMemo::TMedida& medida,
                        plataforma::TProgreso& progreso) {
     using core::TArchivoDeTexto;
     std::string bytes;
+    std::optional<core::TAnalisis> analisis;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
         progreso.ponerTotal(archivo.tamano());
+        analisis.emplace(archivo.tamano());
         bytes = archivo.leerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
-                                 [&progreso](std::size_t leidos) { progreso.avanzar(leidos); });
+                                 [&](std::string_view leido) {
+                                     analisis->agregar(leido.data(), leido.size());
+                                     progreso.avanzar(leido.size());
+                                 });
     } catch (const core::EStreamError&) {
         throw core::EStreamError("Cannot open file " + nombre);
     }
+    core::THechos hechos = analisis->terminar(bytes.data(), bytes.size());
     TAbierto abierto;
-    abierto.corte = core::corteEnCero(bytes);
-    if (const auto linea = core::ultimaLineaDeTexto(bytes)) {
+    if (hechos.cero != core::THechos::kNinguno) {
+        abierto.corte = core::corteEnCero(bytes);
+    }
+    if (const auto linea = core::ultimaLineaDeTexto(bytes, hechos.finDeArchivo)) {
         abierto.ultima.emplace(*linea);
     }
-    abierto.texto = plataforma::TMemo::preparar(std::move(bytes), medida);
+    abierto.texto = plataforma::TMemo::preparar(std::move(bytes), std::move(hechos), medida);
     return abierto;
 }
 
 } // namespace
 
+// The open command from the chosen file on: the file loaded whole, made
+// ready for the source memo and read as text line by line on the work's
+// thread; then both memos replaced. A byte 0 ends the memo's text; the
+// status bar says where. An open that fails or is given up leaves the
+// window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
     plataforma::TFileDialog::recordar(nombre);
     const QString archivo = soloNombre(nombre);
@@ -124,7 +140,6 @@ void TForm1::mostrarAbierto(TAbierto& abierto) {
                                        : QString());
 }
 
-// A file dropped on the window opens as one chosen in the open dialog.
 void TForm1::GuardarArchivo1Click() {
     guardar(QString(), *ui->Memo1);
 }

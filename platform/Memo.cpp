@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvex::plataforma {
 namespace {
@@ -124,7 +125,13 @@ TMemo::~TMemo() {
 }
 
 TTextoParaMemo TMemo::preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {
-    TTextoParaMemo listo{preparar(std::move(texto)), medida, {}};
+    core::THechos hechos = core::analizar(texto);
+    return preparar(std::move(texto), std::move(hechos), medida);
+}
+
+TTextoParaMemo TMemo::preparar(std::string texto, core::THechos hechos,
+                               const TVistaDeMemo::TMedida& medida) {
+    TTextoParaMemo listo{preparar(std::move(texto), std::move(hechos)), medida, {}};
     core::TTextoEnBytes& t = listo.texto.texto;
     if (listo.texto.codigo != TCodificacion::Ansi) {
         return listo;
@@ -155,13 +162,22 @@ void TMemo::SetText(TTextoParaMemo texto) {
 }
 
 core::TTextoListo TMemo::preparar(std::string texto) {
-    if (!core::esTextoDeMemo(texto)) {
+    core::THechos hechos = core::analizar(texto);
+    return preparar(std::move(texto), std::move(hechos));
+}
+
+// What the one pass found decides: a text already in the memo's form goes
+// in as it is, with the line index, the count and the encoding it found;
+// any other is put in that form first, which is rare.
+core::TTextoListo TMemo::preparar(std::string texto, core::THechos hechos) {
+    if (hechos.cero != core::THechos::kNinguno || !hechos.soloPares) {
         texto = core::textoDeMemo(texto);
+        hechos = core::analizar(texto);
     }
     if (texto.size() >= kCapacidad) {
         throw std::length_error("Text exceeds memo capacity");
     }
-    return core::TDocumento::preparar(std::move(texto));
+    return core::TDocumento::preparar(std::move(texto), std::move(hechos));
 }
 
 void TMemo::alCambiar(const core::TDocumento& /*documento*/, const core::TCambio& /*cambio*/) {

@@ -116,10 +116,14 @@ public:
     // The same in two steps: the text made ready, which touches no memo and
     // so may take place on another thread, and put in.
     static core::TTextoListo preparar(std::string texto);
+    // The same with what one pass over `texto` found (Analisis.h).
+    static core::TTextoListo preparar(std::string texto, core::THechos hechos);
     void SetText(core::TTextoListo listo) { documento_.ponerTexto(std::move(listo)); }
     // The same with the rows worked out beside it, with `medida`, this
     // memo's measures as `vista().medida()` gave them.
     static TTextoParaMemo preparar(std::string texto, const TVistaDeMemo::TMedida& medida);
+    static TTextoParaMemo preparar(std::string texto, core::THechos hechos,
+                                   const TVistaDeMemo::TMedida& medida);
     void SetText(TTextoParaMemo texto);
 
     const core::TDocumento& documento() const noexcept { return documento_; }

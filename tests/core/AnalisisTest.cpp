@@ -1,0 +1,124 @@
+// The one pass over a text against the rules it stands for, one question
+// at a time (Utf8.h, TextoPlano.h), on random texts of every kind of byte:
+// each kernel alone, and the pass fed piece by piece as a file is read.
+#include "Analisis.h"
+#include "AnalisisNucleos.h"
+#include "TextoPlano.h"
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tarvex::core {
+namespace {
+
+// The answers the rules give, each by its own pass.
+THechos esperado(std::string_view t) {
+    THechos h;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\n') {
+            h.saltos.push_back(i);
+        }
+    }
+    h.cero = t.find('\0');
+    h.finDeArchivo = t.find('\x1A');
+    h.altos = contarAltos(t);
+    h.utf8 = esUtf8(t);
+    h.soloPares =
+        esTextoDeMemo(t.substr(0, t.find('\0'))) &&
+        esTextoDeMemo(h.cero == std::string_view::npos ? std::string_view() : t.substr(h.cero + 1));
+    return h;
+}
+
+void iguales(const THechos& a, const THechos& b) {
+    EXPECT_EQ(a.saltos, b.saltos);
+    EXPECT_EQ(a.cero, b.cero);
+    EXPECT_EQ(a.finDeArchivo, b.finDeArchivo);
+    EXPECT_EQ(a.altos, b.altos);
+    EXPECT_EQ(a.utf8, b.utf8);
+    EXPECT_EQ(a.soloPares, b.soloPares);
+}
+
+// Texts of a few kinds: plain lines, Spanish in UTF-8 or Windows-1252,
+// lone CRs and LFs, bytes 0 and 26, broken UTF-8, and any bytes at all.
+std::string textoAlAzar(std::mt19937& rng, std::size_t largo) {
+    static const std::vector<std::string> kTrozos = {"hola ",
+                                                     "mundo",
+                                                     "\r\n",
+                                                     "\r\n",
+                                                     "ni\xC3\xB1o ",
+                                                     "ma\xF1"
+                                                     "ana ",
+                                                     "\xE2\x82\xAC",
+                                                     "\xF0\x9F\x98\x80",
+                                                     "\r",
+                                                     "\n",
+                                                     std::string(1, '\0'),
+                                                     "\x1A",
+                                                     "\xC3",
+                                                     "\x80\x80",
+                                                     "\xED\xA0\x80",
+                                                     "\xF4\x90\x80\x80",
+                                                     "abcdefghijklmnopqrstuvwxyz0123456789",
+                                                     "\t"};
+    std::string t;
+    const int clase = static_cast<int>(rng() % 4);
+    while (t.size() < largo) {
+        if (clase == 3) {
+            t += static_cast<char>(rng() % 256);
+            continue;
+        }
+        const std::size_t cuantos = clase == 0 ? 4 : clase == 1 ? 8 : kTrozos.size();
+        t += kTrozos[rng() % cuantos];
+    }
+    return t;
+}
+
+TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
+    std::mt19937 rng(28);
+    for (int ronda = 0; ronda < 300; ++ronda) {
+        const std::string t = textoAlAzar(rng, rng() % 3 == 0 ? rng() % 200 : rng() % 300000);
+        SCOPED_TRACE(ronda);
+        const THechos bien = esperado(t);
+        iguales(analizar(t), bien);
+
+        // Each kernel on its own, from an odd offset on.
+        const std::size_t desde = t.empty() ? 0 : rng() % std::min<std::size_t>(t.size(), 40);
+        for (const detail::TNucleoDeAnalisis& n : detail::analisisDisponibles()) {
+            SCOPED_TRACE(n.nombre);
+            detail::TEstadoDeAnalisis e;
+            e.cero = THechos::kNinguno;
+            e.finDeArchivo = THechos::kNinguno;
+            e.validado = desde;
+            std::vector<std::size_t> saltos(t.size() + 1);
+            const auto* p = reinterpret_cast<const std::uint8_t*>(t.data());
+            saltos.resize(n.analizar(p, desde, t.size(), t.size(), saltos.data(), e));
+            const THechos parte = esperado(std::string_view(t).substr(desde));
+            std::vector<std::size_t> corridos;
+            for (const std::size_t s : parte.saltos) {
+                corridos.push_back(s + desde);
+            }
+            EXPECT_EQ(saltos, corridos);
+            EXPECT_EQ(e.altos, parte.altos);
+            EXPECT_EQ(e.utf8, parte.utf8);
+        }
+
+        // Fed as a file is read, in pieces of any size, the buffer moving.
+        TAnalisis analisis;
+        std::string leido;
+        while (leido.size() < t.size()) {
+            const std::size_t pieza = 1 + rng() % (rng() % 2 ? 7 : 70000);
+            leido.append(t, leido.size(), pieza);
+            std::string movido = leido;
+            analisis.agregar(movido.data(), movido.size());
+        }
+        iguales(analisis.terminar(leido.data(), leido.size()), bien);
+    }
+}
+
+} // namespace
+} // namespace tarvex::core
