@@ -16,6 +16,7 @@
 #include "Panel.h"
 #include "Rutas.h"
 #include "Secreto.h"
+#include "Sistema.h"
 #include "TextoPlano.h"
 #include "ui_Master.h"
 
@@ -324,7 +325,15 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
         std::move(tarea),
         [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
          previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
-            TTraducido traducido{previo, std::nullopt};
+            TTraducido traducido{std::string(), std::nullopt};
+            // The translation is written into room for all of it and for
+            // the memo's first edits, in large pages where the system gives
+            // them: a fresh buffer of a big text costs its page faults.
+            traducido.texto.reserve(previo.size() + fuente.size() + 2 +
+                                    core::TTextoEnBytes::kHuecoInicial);
+            core::sistema::pedirPaginasGrandes(traducido.texto.data(),
+                                               previo.size() + fuente.size());
+            traducido.texto = previo;
             progreso.ponerTotal(fuente.size());
             traductor_.traducirTexto(fuente, traducido.texto,
                                      [&progreso](std::size_t hechos) { progreso.avanzar(hechos); });
