@@ -134,12 +134,6 @@ void olvidarPico() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-long picoKiB() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
-
 // One measurement, in this (child) process; prints seconds or KiB.
 int escenario(const std::string& nombre, const QString& archivo) {
     forms::TForm1 form1;
@@ -167,14 +161,18 @@ int escenario(const std::string& nombre, const QString& archivo) {
                         plataforma::guardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
                     }));
     } else if (nombre == "peak-open") {
+        // From the window as it stands: what the process held before it
+        // was started (a fork keeps its parent's peak) does not count.
         const long antes = residenteKiB();
+        olvidarPico();
         abrirEn(form1, archivo);
-        std::printf("%ld\n", picoKiB() - antes);
+        std::printf("%ld\n", picoDesdeKiB() - antes);
     } else if (nombre == "peak") {
         const long antes = residenteKiB();
+        olvidarPico();
         abrirEn(form1, archivo);
         traducirEn(form1);
-        std::printf("%ld\n", picoKiB() - antes);
+        std::printf("%ld\n", picoDesdeKiB() - antes);
     } else if (nombre == "reopen") {
         // Each open's rise above what the window held before it, and what
         // "Limpiar" leaves beyond the source memo's own text.
@@ -342,6 +340,10 @@ void Paso(benchmark::State& state, const char* paso) {
         if (memoria) {
             state.counters["MiB"] = valor / 1024;
             state.counters["x_text"] = valor / 1024 / mib;
+            if (std::string(paso) == "peak") {
+                // Beside the text and its translation, which is as long.
+                state.counters["x_both"] = valor / 1024 / (2.0 * mib);
+            }
         } else {
             state.counters["s"] = valor;
         }

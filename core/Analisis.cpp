@@ -65,7 +65,7 @@ void TAnalisis::mirar(const char* texto, std::size_t hasta, std::size_t leidos) 
     while (visto_ < hasta) {
         const std::size_t tramo = std::min(kBloque, hasta - visto_);
         const std::size_t n = analizar(bytes, visto_, visto_ + tramo, leidos, bloque_.data(), e);
-        std::vector<std::size_t>& saltos = hechos_.saltos;
+        std::vector<std::uint32_t>& saltos = hechos_.saltos;
         if (saltos.size() + n > saltos.capacity() && previsto_ > visto_ + tramo) {
             // As many lines as the text so far has for its size, and a
             // tenth more.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace tarvex::core {
 struct THechos {
     static constexpr std::size_t kNinguno = std::string::npos;
 
-    std::vector<std::size_t> saltos; // the offset of every LF
+    std::vector<std::uint32_t> saltos; // the offset of every LF
     std::size_t cero = kNinguno;
     std::size_t finDeArchivo = kNinguno; // the first byte 26
     std::size_t altos = 0;
@@ -46,7 +47,7 @@ private:
     std::size_t previsto_;
     std::size_t visto_ = 0;
     std::size_t validado_ = 0;
-    std::vector<std::size_t> bloque_;
+    std::vector<std::uint32_t> bloque_;
 };
 
 // The whole of `texto` at once.

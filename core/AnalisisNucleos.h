@@ -22,10 +22,11 @@ struct TEstadoDeAnalisis {
 
 // Looks at bytes [desde, hasta) of `texto`, of which the first `leidos`
 // may be read (the neighbours of a CR, the rest of a character), and writes
-// the offset of each LF into `saltos`, which has room for hasta - desde;
+// the offset of each LF into `saltos` (a text under 4 GiB), which has room
+// for hasta - desde;
 // returns how many it wrote.
 using TAnalizar = std::size_t (*)(const std::uint8_t* texto, std::size_t desde, std::size_t hasta,
-                                  std::size_t leidos, std::size_t* saltos, TEstadoDeAnalisis& e);
+                                  std::size_t leidos, std::uint32_t* saltos, TEstadoDeAnalisis& e);
 
 struct TNucleoDeAnalisis {
     const char* nombre;
@@ -89,13 +90,13 @@ static inline void validarEn(const std::uint8_t* texto, std::size_t i, std::size
 
 // One byte at `i` that is not beyond ASCII, as every kernel sees it.
 static inline std::size_t anotarByte(const std::uint8_t* texto, std::size_t i, std::size_t leidos,
-                                     std::size_t* saltos, TEstadoDeAnalisis& e) noexcept {
+                                     std::uint32_t* saltos, TEstadoDeAnalisis& e) noexcept {
     const std::uint8_t b = texto[i];
     if (b == '\n') {
         if (i == 0 || texto[i - 1] != '\r') {
             e.soloPares = false;
         }
-        *saltos = i;
+        *saltos = static_cast<std::uint32_t>(i);
         return 1;
     }
     if (b == '\r') {

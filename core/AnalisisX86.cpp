@@ -87,7 +87,7 @@ TRegistro cero() {
 constexpr std::size_t kAncho = TARVEX_ANCHO;
 
 std::size_t analizar(const std::uint8_t* texto, std::size_t desde, std::size_t hasta,
-                     std::size_t leidos, std::size_t* saltos, TEstadoDeAnalisis& e) {
+                     std::size_t leidos, std::uint32_t* saltos, TEstadoDeAnalisis& e) {
     std::size_t n = 0;
     std::size_t i = desde;
     const TRegistro lf = todos('\n');

@@ -22,11 +22,11 @@ template <typename Anotar> void cadaLf(std::string_view bytes, Anotar&& anotar) 
 } // namespace
 
 TTextoEnBytes::TTextoEnBytes(std::string texto) : bytes_(std::move(texto)) {
-    cadaLf(bytes_, [this](std::size_t lf) { antes_.push_back(lf); });
+    cadaLf(bytes_, [this](std::size_t lf) { antes_.push_back(static_cast<TSalto>(lf)); });
     abrirHueco();
 }
 
-TTextoEnBytes::TTextoEnBytes(std::string texto, std::vector<std::size_t> saltos)
+TTextoEnBytes::TTextoEnBytes(std::string texto, std::vector<TSalto> saltos)
     : bytes_(std::move(texto)), antes_(std::move(saltos)) {
     abrirHueco();
 }
@@ -84,11 +84,11 @@ void TTextoEnBytes::hacerSitio(std::size_t largo) {
 void TTextoEnBytes::partirSaltos(std::size_t posicion) {
     const std::size_t total = size();
     while (!antes_.empty() && antes_.back() >= posicion) {
-        despues_.push_back(total - antes_.back());
+        despues_.push_back(static_cast<TSalto>(total - antes_.back()));
         antes_.pop_back();
     }
     while (!despues_.empty() && total - despues_.back() < posicion) {
-        antes_.push_back(total - despues_.back());
+        antes_.push_back(static_cast<TSalto>(total - despues_.back()));
         despues_.pop_back();
     }
 }
@@ -99,7 +99,7 @@ void TTextoEnBytes::insertar(std::size_t posicion, std::string_view bytes) {
     }
     posicion = std::min(posicion, size());
     partirSaltos(posicion);
-    cadaLf(bytes, [&](std::size_t lf) { antes_.push_back(posicion + lf); });
+    cadaLf(bytes, [&](std::size_t lf) { antes_.push_back(static_cast<TSalto>(posicion + lf)); });
     moverHueco(posicion);
     hacerSitio(bytes.size());
     std::memcpy(&bytes_[inicioHueco_], bytes.data(), bytes.size());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,17 @@ namespace tarvex::core {
 
 class TTextoEnBytes {
 public:
+    // A line feed's offset: a memo's text stays under 1 GiB, so four bytes
+    // hold any, and the index of a text of short lines takes half the room.
+    using TSalto = std::uint32_t;
+
     TTextoEnBytes() = default;
     // Takes `texto` as it is; finding its breaks is one pass over it. Room
     // that `texto` has behind its bytes, up to kHuecoInicial, becomes the
     // gap, so that the first edits need not copy a large text.
     explicit TTextoEnBytes(std::string texto);
     // The same with the offsets of its LFs, in order, found already.
-    TTextoEnBytes(std::string texto, std::vector<std::size_t> saltos);
+    TTextoEnBytes(std::string texto, std::vector<TSalto> saltos);
     // A text that takes another's place gives back the block the old one
     // held: std::string, given a short text, would keep its block for it.
     TTextoEnBytes(TTextoEnBytes&&) noexcept = default;
@@ -93,8 +98,8 @@ private:
     std::string bytes_;
     std::size_t inicioHueco_ = 0;
     std::size_t finHueco_ = 0;
-    std::vector<std::size_t> antes_;   // ascending positions
-    std::vector<std::size_t> despues_; // distances from the end, the nearest last
+    std::vector<TSalto> antes_;   // ascending positions
+    std::vector<TSalto> despues_; // distances from the end, the nearest last
 };
 
 } // namespace tarvex::core

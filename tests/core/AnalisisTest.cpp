@@ -21,7 +21,7 @@ THechos esperado(std::string_view t) {
     THechos h;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\n') {
-            h.saltos.push_back(i);
+            h.saltos.push_back(static_cast<std::uint32_t>(i));
         }
     }
     h.cero = t.find('\0');
@@ -94,13 +94,13 @@ TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
             e.cero = THechos::kNinguno;
             e.finDeArchivo = THechos::kNinguno;
             e.validado = desde;
-            std::vector<std::size_t> saltos(t.size() + 1);
+            std::vector<std::uint32_t> saltos(t.size() + 1);
             const auto* p = reinterpret_cast<const std::uint8_t*>(t.data());
             saltos.resize(n.analizar(p, desde, t.size(), t.size(), saltos.data(), e));
             const THechos parte = esperado(std::string_view(t).substr(desde));
-            std::vector<std::size_t> corridos;
-            for (const std::size_t s : parte.saltos) {
-                corridos.push_back(s + desde);
+            std::vector<std::uint32_t> corridos;
+            for (const std::uint32_t s : parte.saltos) {
+                corridos.push_back(static_cast<std::uint32_t>(s + desde));
             }
             EXPECT_EQ(saltos, corridos);
             EXPECT_EQ(e.altos, parte.altos);
