@@ -111,4 +111,21 @@ static inline std::size_t anotarByte(const std::uint8_t* texto, std::size_t i, s
     return 0;
 }
 
+// Bytes [desde, hasta) a byte at a time: the portable kernel, and the
+// tail a vector kernel leaves.
+static inline std::size_t analizarBytes(const std::uint8_t* texto, std::size_t desde,
+                                        std::size_t hasta, std::size_t leidos,
+                                        std::uint32_t* saltos, TEstadoDeAnalisis& e) noexcept {
+    std::size_t n = 0;
+    for (std::size_t i = desde; i < hasta; ++i) {
+        if (texto[i] >= 0x80) {
+            ++e.altos;
+            validarEn(texto, i, leidos, e);
+        } else {
+            n += anotarByte(texto, i, leidos, saltos + n, e);
+        }
+    }
+    return n;
+}
+
 } // namespace tarvex::core::detail

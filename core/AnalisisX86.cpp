@@ -110,15 +110,7 @@ std::size_t analizar(const std::uint8_t* texto, std::size_t desde, std::size_t h
         }
     }
     e.altos += total(suma);
-    for (; i < hasta; ++i) {
-        if (texto[i] >= 0x80) {
-            ++e.altos;
-            validarEn(texto, i, leidos, e);
-        } else {
-            n += anotarByte(texto, i, leidos, saltos + n, e);
-        }
-    }
-    return n;
+    return n + analizarBytes(texto, i, hasta, leidos, saltos + n, e);
 }
 
 } // namespace
