@@ -28,9 +28,10 @@ THechos esperado(std::string_view t) {
     h.finDeArchivo = t.find('\x1A');
     h.altos = contarAltos(t);
     h.utf8 = esUtf8(t);
-    h.soloPares =
-        esTextoDeMemo(t.substr(0, t.find('\0'))) &&
-        esTextoDeMemo(h.cero == std::string_view::npos ? std::string_view() : t.substr(h.cero + 1));
+    // The breaks as the memo's rule judges them, the bytes 0 aside.
+    std::string sinCeros(t);
+    std::replace(sinCeros.begin(), sinCeros.end(), '\0', 'x');
+    h.soloPares = esTextoDeMemo(sinCeros);
     return h;
 }
 
@@ -81,7 +82,9 @@ std::string textoAlAzar(std::mt19937& rng, std::size_t largo) {
 TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
     std::mt19937 rng(28);
     for (int ronda = 0; ronda < 300; ++ronda) {
-        const std::string t = textoAlAzar(rng, rng() % 3 == 0 ? rng() % 200 : rng() % 300000);
+        const bool corto = rng() % 3 == 0;
+        const std::size_t largo = corto ? rng() % 200 : rng() % 300000;
+        const std::string t = textoAlAzar(rng, largo);
         SCOPED_TRACE(ronda);
         const THechos bien = esperado(t);
         iguales(analizar(t), bien);
@@ -111,7 +114,8 @@ TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
         TAnalisis analisis;
         std::string leido;
         while (leido.size() < t.size()) {
-            const std::size_t pieza = 1 + rng() % (rng() % 2 ? 7 : 70000);
+            const std::size_t hasta = rng() % 2 ? 7 : 70000;
+            const std::size_t pieza = 1 + rng() % hasta;
             leido.append(t, leido.size(), pieza);
             std::string movido = leido;
             analisis.agregar(movido.data(), movido.size());
