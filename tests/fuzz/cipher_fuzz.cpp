@@ -48,17 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         soloDigitos = soloDigitos && b < 0x80;
         clave.push_back(b < 0x80 ? static_cast<char>('0' + b % 10) : static_cast<char>(b & 0x7F));
     }
-    const cipher::TModo modo = opciones & 1 ? cipher::TModo::moSuma : cipher::TModo::moResta;
+    const TModo modo = opciones & 1 ? TModo::moSuma : TModo::moResta;
     const std::string_view texto(reinterpret_cast<const char*>(datos + 2 + largoClave),
                                  largo - 2 - largoClave);
     const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
     const Resultado referencia = tarvex::test::textoPorCaracter(clave, modo, lineas);
     const Resultado entero = correr(
-        clave, modo, [&](cipher::TTraductor& t, std::string& s) { t.traducirTexto(texto, s); });
+        clave, modo, [&](TTraductor& t, std::string& s) { t.traducirTexto(texto, s); });
     // Chunks and output room of any size, so that breaks straddle both.
     const std::size_t paso = 1 + (opciones >> 1);
-    const Resultado aTrozos = correr(clave, modo, [&](cipher::TTraductor& t, std::string& s) {
+    const Resultado aTrozos = correr(clave, modo, [&](TTraductor& t, std::string& s) {
         std::string buffer(2 + opciones % 61, '\0');
         for (std::size_t i = 0; i < texto.size(); i += paso) {
             std::string_view resto = texto.substr(i, paso);
@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     // The way back, with the same key and the other mode.
     const Resultado vuelta =
-        correr(clave, tarvex::cipher::otroModo(modo), [&](cipher::TTraductor& t, std::string& s) {
+        correr(clave, tarvex::cipher::otroModo(modo), [&](TTraductor& t, std::string& s) {
             t.traducirTexto(referencia.salida, s);
         });
     std::string original;
     for (const std::string& linea : lineas) {
         original += linea + "\r\n";
     }
-    const cipher::TInforme& informe = referencia.informe;
+    const TInforme& informe = referencia.informe;
     comprobar(informe.vuelve() == (vuelta.salida == original));
     const tarvex::test::TVuelta v = tarvex::test::vueltaPorCaracter(clave, modo, lineas);
     comprobar(informe.primerPerdido == v.primero);

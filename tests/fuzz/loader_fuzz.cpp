@@ -2,12 +2,16 @@
 // their rules: the memo's text (cut at the first byte 0, every lone CR and
 // lone LF made CR LF) with its line list, and the line pass (CR ends a line,
 // an LF right after it belongs to the break, a lone LF is a character,
-// byte 26 ends the file), and the command-line tool's streaming reader,
-// fed in chunks of any size, against what the window saves and reports.
+// byte 26 ends the file), the one pass an open takes the file by, fed in
+// pieces of any size, and the command-line tool's streaming reader, fed in
+// chunks of any size, against what the window saves and reports.
+#include "Analisis.h"
 #include "Flujo.h"
 #include "TextoPlano.h"
 #include "Traductor.h"
+#include "Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -102,6 +106,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     const tarvex::cipher::TInforme& b = ventana.informe();
     comprobar(a.traducidos == b.traducidos && a.perdidos == b.perdidos && a.bajado == b.bajado);
     comprobar(a.primerPerdido == b.primerPerdido && a.quitado == b.quitado);
+
+    // The one pass, in pieces as a file is read, says what each rule says.
+    tarvex::core::TAnalisis analisis(largo);
+    for (std::size_t leidos = 0; leidos < largo;) {
+        leidos = std::min(largo, leidos + paso);
+        analisis.agregar(bytes.data(), leidos);
+    }
+    const tarvex::core::THechos hechos = analisis.terminar(bytes.data(), largo);
+    std::size_t lfs = 0;
+    bool pares = true;
+    for (std::size_t i = 0; i < largo; ++i) {
+        if (bytes[i] == '\n') {
+            comprobar(lfs < hechos.saltos.size() && hechos.saltos[lfs++] == i);
+            pares = pares && i > 0 && bytes[i - 1] == '\r';
+        } else if (bytes[i] == '\r') {
+            pares = pares && i + 1 < largo && bytes[i + 1] == '\n';
+        }
+    }
+    comprobar(lfs == hechos.saltos.size() && pares == hechos.soloPares);
+    comprobar(hechos.cero == bytes.find('\0') && hechos.finDeArchivo == bytes.find('\x1A'));
+    comprobar(hechos.altos == tarvex::core::contarAltos(bytes));
+    comprobar(hechos.utf8 == tarvex::core::esUtf8(bytes));
+    // A text the pass finds in the memo's form is the memo's text as it is.
+    comprobar(!(hechos.soloPares && hechos.cero == std::string_view::npos) || texto == bytes);
 
     const auto ultima = tarvex::core::ultimaLineaDeTexto(bytes);
     const auto esperada = ultimaLineaReferencia(bytes);
