@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     const std::vector<std::string> lineas = tarvex::test::lineasDeTexto(texto);
 
     const Resultado referencia = tarvex::test::textoPorCaracter(clave, modo, lineas);
-    const Resultado entero = correr(
-        clave, modo, [&](TTraductor& t, std::string& s) { t.traducirTexto(texto, s); });
+    const Resultado entero =
+        correr(clave, modo, [&](TTraductor& t, std::string& s) { t.traducirTexto(texto, s); });
     // Chunks and output room of any size, so that breaks straddle both.
     const std::size_t paso = 1 + (opciones >> 1);
     const Resultado aTrozos = correr(clave, modo, [&](TTraductor& t, std::string& s) {
@@ -80,9 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     // The way back, with the same key and the other mode.
     const Resultado vuelta =
-        correr(clave, tarvex::cipher::otroModo(modo), [&](TTraductor& t, std::string& s) {
-            t.traducirTexto(referencia.salida, s);
-        });
+        correr(clave, tarvex::cipher::otroModo(modo),
+               [&](TTraductor& t, std::string& s) { t.traducirTexto(referencia.salida, s); });
     std::string original;
     for (const std::string& linea : lineas) {
         original += linea + "\r\n";
