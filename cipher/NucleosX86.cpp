@@ -3,20 +3,9 @@
 // (AVX2, compiled with its own target flags). Nothing inline from the
 // standard library is used here, so that no AVX2 copy of it can stand in for
 // the one the rest of the program calls.
+#include "AnchoX86.h"
 #include "Nucleos.h"
 #include "Traductor.h"
-
-#include <immintrin.h>
-
-#if TARVEX_ANCHO == 32
-#define TARVEX_ESPACIO avx2
-#define TARVEX_NOMBRE "avx2"
-#elif TARVEX_ANCHO == 16
-#define TARVEX_ESPACIO sse2
-#define TARVEX_NOMBRE "sse2"
-#else
-#error "TARVEX_ANCHO must be 16 or 32"
-#endif
 
 namespace tarvex::cipher::detail::TARVEX_ESPACIO {
 namespace {

@@ -7,18 +7,7 @@
 // used here, so that no AVX2 copy of it can stand in for the one the rest
 // of the program calls.
 #include "AnalisisNucleos.h"
-
-#include <immintrin.h>
-
-#if TARVEX_ANCHO == 32
-#define TARVEX_ESPACIO avx2
-#define TARVEX_NOMBRE "avx2"
-#elif TARVEX_ANCHO == 16
-#define TARVEX_ESPACIO sse2
-#define TARVEX_NOMBRE "sse2"
-#else
-#error "TARVEX_ANCHO must be 16 or 32"
-#endif
+#include "AnchoX86.h"
 
 namespace tarvex::core::detail::TARVEX_ESPACIO {
 namespace {

@@ -10,13 +10,9 @@ TComandos::~TComandos() {
     documento_.quitarObservador(*this);
 }
 
-void TComandos::alCambiar(const TDocumento& /*documento*/, const TCambio& /*cambio*/) {}
-
 void TComandos::alCambiarTodo(const TDocumento& /*documento*/) {
     columna_ = -1;
 }
-
-void TComandos::alCambiarEstado(const TDocumento& /*documento*/) {}
 
 void TComandos::alMoverCursor(const TDocumento& /*documento*/) {
     if (!enVertical_) {

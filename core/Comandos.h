@@ -90,9 +90,7 @@ public:
     TResultado quitarArrastrado(const TMarca& desde, const TMarca& hasta);
 
 private:
-    void alCambiar(const TDocumento& documento, const TCambio& cambio) override;
     void alCambiarTodo(const TDocumento& documento) override;
-    void alCambiarEstado(const TDocumento& documento) override;
     void alMoverCursor(const TDocumento& documento) override;
 
     void moverCursor(TComando comando, bool selecciona);

@@ -64,11 +64,8 @@ TTextoListo TDocumento::preparar(std::string texto, THechos hechos) {
 }
 
 TTextoListo TDocumento::preparar(std::string texto) {
-    TTextoListo listo;
-    listo.altos = contarAltos(texto);
-    listo.codigo = listo.altos > 0 && esUtf8(texto) ? TCodificacion::Utf8 : TCodificacion::Ansi;
-    listo.texto = TTextoEnBytes(std::move(texto));
-    return listo;
+    THechos hechos = analizar(texto);
+    return preparar(std::move(texto), std::move(hechos));
 }
 
 void TDocumento::ponerTexto(TTextoListo listo) {

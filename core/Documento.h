@@ -43,14 +43,15 @@ struct TCambio {
 class TObservadorDeDocumento {
 public:
     virtual ~TObservadorDeDocumento() = default;
+    // Each watcher hears what it cares for and lets the rest go by.
     // A part of the text was replaced.
-    virtual void alCambiar(const TDocumento& documento, const TCambio& cambio) = 0;
+    virtual void alCambiar(const TDocumento& /*documento*/, const TCambio& /*cambio*/) {}
     // The whole text was replaced.
-    virtual void alCambiarTodo(const TDocumento& documento) = 0;
+    virtual void alCambiarTodo(const TDocumento& /*documento*/) {}
     // The encoding or the count of "?" changed.
-    virtual void alCambiarEstado(const TDocumento& documento) = 0;
+    virtual void alCambiarEstado(const TDocumento& /*documento*/) {}
     // The caret or the anchor moved.
-    virtual void alMoverCursor(const TDocumento& documento) = 0;
+    virtual void alMoverCursor(const TDocumento& /*documento*/) {}
 };
 
 // How an edit asked for went.

@@ -119,30 +119,35 @@ std::string enAnsi(const std::string& limpio, bool secreto, int& cambiados) {
 
 } // namespace
 
+// The breaks are made CR LF once, and the code page's form once, which is
+// kept, or given up for UTF-8 by a holder that may turn and would lose a
+// character in it.
 TEntrada comoEntrada(std::string_view utf8, TCodificacion codigo, bool puedeCambiar, bool secreto) {
     TEntrada entrada;
-    entrada.codigo = codigo;
-    if (puedeCambiar) {
-        entrada.codigo = cabeEnAnsi(utf8) ? TCodificacion::Ansi : TCodificacion::Utf8;
-    }
+    entrada.codigo = puedeCambiar ? TCodificacion::Ansi : codigo;
     std::string limpio = conSaltosDeMemo(utf8, entrada.cambiados);
     if (entrada.codigo == TCodificacion::Utf8) {
         entrada.bytes = std::move(limpio);
         return entrada;
     }
-    entrada.bytes = enAnsi(limpio, secreto, entrada.cambiados);
+    // ASCII is its own code-page form.
+    const bool ascii = esAscii(limpio);
+    int perdidos = 0;
+    std::string ansi = ascii ? std::string() : enAnsi(limpio, secreto, perdidos);
+    if (puedeCambiar && !esAscii(utf8) && entrada.cambiados + perdidos > 0) {
+        entrada.codigo = TCodificacion::Utf8;
+        entrada.bytes = std::move(limpio);
+        soltar(ansi, secreto);
+        return entrada;
+    }
+    entrada.cambiados += perdidos;
+    if (ascii) {
+        entrada.bytes = std::move(limpio);
+        return entrada;
+    }
+    entrada.bytes = std::move(ansi);
     soltar(limpio, secreto);
     return entrada;
-}
-
-bool cabeEnAnsi(std::string_view utf8) {
-    if (esAscii(utf8)) {
-        return true;
-    }
-    int cambiados = 0;
-    const std::string limpio = conSaltosDeMemo(utf8, cambiados);
-    enAnsi(limpio, false, cambiados);
-    return cambiados == 0;
 }
 
 } // namespace tarvex::core

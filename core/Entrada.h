@@ -29,7 +29,4 @@ struct TEntrada {
 TEntrada comoEntrada(std::string_view utf8, TCodificacion codigo, bool puedeCambiar,
                      bool secreto = false);
 
-// Whether every character of `utf8`, composed, has a Windows-1252 byte.
-bool cabeEnAnsi(std::string_view utf8);
-
 } // namespace tarvex::core

@@ -45,6 +45,7 @@ void agregarLineas(TDocumento& documento, TTextoListo lineas) {
         agregarLineas(documento, std::string(lineas.texto.todo()));
         return;
     }
+    // Into an empty document the text goes as it is.
     admitido(documento.agregarAlFinal(std::move(lineas)));
 }
 

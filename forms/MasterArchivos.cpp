@@ -80,8 +80,9 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     std::optional<core::TAnalisis> analisis;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
-        progreso.ponerTotal(archivo.tamano());
-        analisis.emplace(archivo.tamano());
+        const std::size_t tamano = archivo.tamano();
+        progreso.ponerTotal(tamano);
+        analisis.emplace(tamano);
         bytes = archivo.leerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
                                  [&](std::string_view leido) {
                                      analisis->agregar(leido.data(), leido.size());

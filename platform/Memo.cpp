@@ -84,10 +84,7 @@ void TLineas::AddStrings(std::string lineas) {
 }
 
 void TLineas::AddStrings(TTextoParaMemo lineas) {
-    if (memo_.documento_.size() != 0) {
-        AddStrings(std::string(lineas.texto.texto.todo()));
-        return;
-    }
+    // Rows are taken in only by an empty memo, which the text fills whole.
     const TEsperaDeFilas espera(memo_.vista_, lineas.medida, std::move(lineas.filas));
     core::agregarLineas(memo_.documento_, std::move(lineas.texto));
 }

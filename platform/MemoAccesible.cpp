@@ -198,8 +198,6 @@ void TAvisosAccesibles::alCambiarTodo(const core::TDocumento& documento) {
     QAccessible::updateAccessibility(&poner);
 }
 
-void TAvisosAccesibles::alCambiarEstado(const core::TDocumento& /*documento*/) {}
-
 // The caret, and the selection with it, which a reader announces.
 void TAvisosAccesibles::alMoverCursor(const core::TDocumento& documento) {
     if (!QAccessible::isActive()) {

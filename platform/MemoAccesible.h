@@ -54,7 +54,6 @@ public:
 private:
     void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
     void alCambiarTodo(const core::TDocumento& documento) override;
-    void alCambiarEstado(const core::TDocumento& documento) override;
     void alMoverCursor(const core::TDocumento& documento) override;
 
     TMemo& memo_;

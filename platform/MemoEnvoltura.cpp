@@ -19,40 +19,24 @@ qreal TVistaDeMemo::distanciaDeTab(const QFont& letra) {
     return 8 * QFontMetricsF(letra).horizontalAdvance(QLatin1Char(' '));
 }
 
-qreal TVistaDeMemo::avance(char32_t punto) const {
-    const auto guardado = avances_.find(punto);
-    if (guardado != avances_.end()) {
-        return guardado->second;
-    }
-    QString texto;
-    if (punto < 0x20) {
-        texto = QChar(static_cast<char16_t>(0x2400 + punto));
-    } else {
-        texto = QString::fromUcs4(&punto, 1);
-    }
-    const QFont letra = punto < 0x20 ? letraDeSimbolos(letra_) : letra_;
-    const qreal ancho = QFontMetricsF(letra).horizontalAdvance(texto);
-    avances_.emplace(punto, ancho);
-    return ancho;
-}
-
-// How far a character draws past its advance, as Qt's line breaking
-// counts it: not at all in a face whose glyphs never do.
-qreal TVistaDeMemo::sobraDe(char32_t punto) const {
-    const auto guardada = sobras_.find(punto);
-    if (guardada != sobras_.end()) {
+// A character's advance, and how far it draws past it as Qt's line
+// breaking counts it (not at all in a face whose glyphs never do), as it
+// is drawn: a control code as its symbol, in the symbols' face.
+const TVistaDeMemo::TMedidaDeCaracter& TVistaDeMemo::medidaDe(char32_t punto) const {
+    const auto guardada = medidas_.find(punto);
+    if (guardada != medidas_.end()) {
         return guardada->second;
     }
-    const QFont letra = punto < 0x20 ? letraDeSimbolos(letra_) : letra_;
-    const QFontMetricsF medidas(letra);
-    qreal sobra = 0;
+    const bool control = punto < 0x20;
+    const QString texto = control ? QString(QChar(static_cast<char16_t>(0x2400 + punto)))
+                                  : QString::fromUcs4(&punto, 1);
+    const QFontMetricsF medidas(control ? letraDeSimbolos(letra_) : letra_);
+    TMedidaDeCaracter m;
+    m.avance = medidas.horizontalAdvance(texto);
     if (medidas.minRightBearing() < 0) {
-        const QString texto = punto < 0x20 ? QString(QChar(static_cast<char16_t>(0x2400 + punto)))
-                                           : QString::fromUcs4(&punto, 1);
-        sobra = std::max<qreal>(0, -medidas.rightBearing(texto.front()));
+        m.sobra = std::max<qreal>(0, -medidas.rightBearing(texto.front()));
     }
-    sobras_.emplace(punto, sobra);
-    return sobra;
+    return medidas_.emplace(punto, m).first->second;
 }
 
 bool TVistaDeMemo::esLarga(std::size_t linea) const {
@@ -138,8 +122,8 @@ TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
     if (!avancesListos_) {
         const std::array<char16_t, 256>& ansi = tablaAnsi();
         for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
-            avancesDeBytes_[b] = enFijo(avance(ansi[b]));
-            sobrasDeBytes_[b] = enFijo(sobraDe(ansi[b]));
+            avancesDeBytes_[b] = enFijo(medidaDe(ansi[b]).avance);
+            sobrasDeBytes_[b] = enFijo(medidaDe(ansi[b]).sobra);
         }
         avancesListos_ = true;
     }
@@ -229,8 +213,8 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
             std::size_t deUtf8 = 1;
             punto = core::caracterUtf8(bytes.substr(i), deUtf8);
             largo = deUtf8;
-            w = enFijo(avance(punto));
-            sobra = enFijo(sobraDe(punto));
+            w = enFijo(medidaDe(punto).avance);
+            sobra = enFijo(medidaDe(punto).sobra);
         }
         if (punto == U' ' || punto == U'\t') {
             cortes.blanco(i + largo, punto == U'\t' ? m.tab - cortes.x % m.tab : w);

@@ -34,8 +34,6 @@ void TVistaDeMemo::alCambiarEstado(const core::TDocumento& documento) {
     }
 }
 
-void TVistaDeMemo::alMoverCursor(const core::TDocumento& /*documento*/) {}
-
 void TVistaDeMemo::esperarFilas(const TMedida& medida, std::vector<TFilasDeLinea> lineas) {
     filasEsperadas_.emplace(medida, std::move(lineas));
 }
@@ -44,8 +42,7 @@ void TVistaDeMemo::ponerLetra(const QFont& letra) {
     // The rows are measured character by character, as they are drawn.
     letra_ = letra;
     letra_.setKerning(false);
-    avances_.clear();
-    sobras_.clear();
+    medidas_.clear();
     avancesListos_ = false;
     olvidar();
 }

@@ -162,14 +162,16 @@ private:
     void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
     void alCambiarTodo(const core::TDocumento& documento) override;
     void alCambiarEstado(const core::TDocumento& documento) override;
-    void alMoverCursor(const core::TDocumento& documento) override;
     void adoptar(const TMedida& medida, std::vector<TFilasDeLinea> lineas);
     bool esLarga(std::size_t linea) const;
     const TFilasLargas& filasLargas(std::size_t linea) const;
     TFilasLargas envolver(std::size_t linea, std::size_t desde, const TFilasLargas* viejas,
                           std::size_t hastaEdicion, std::ptrdiff_t corrimiento) const;
-    qreal avance(char32_t punto) const;
-    qreal sobraDe(char32_t punto) const;
+    struct TMedidaDeCaracter {
+        qreal avance = 0;
+        qreal sobra = 0; // drawn past the advance, at a row's end
+    };
+    const TMedidaDeCaracter& medidaDe(char32_t punto) const;
     std::size_t trozosDe(std::size_t linea) const;
     std::size_t inicioDeTrozo(std::size_t linea, std::size_t k) const;
     TSitio sitioDe(std::size_t posicion) const;
@@ -192,8 +194,7 @@ private:
     QString preedicion_;
     mutable std::unordered_map<TSitio, std::unique_ptr<TTrozo>, THash> trozos_;
     mutable std::unordered_map<std::size_t, TFilasLargas> largas_;
-    mutable std::unordered_map<char32_t, qreal> avances_;
-    mutable std::unordered_map<char32_t, qreal> sobras_;
+    mutable std::unordered_map<char32_t, TMedidaDeCaracter> medidas_;
     // The advance of each byte as Windows-1252 shows it, or as ASCII.
     mutable std::array<std::int64_t, 256> avancesDeBytes_{}; // in 64ths of a pixel
     mutable std::array<std::int64_t, 256> sobrasDeBytes_{};
