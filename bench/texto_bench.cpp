@@ -1,11 +1,17 @@
-// What the memos' byte text costs at the sizes users open: taking a whole
-// file with its line index, typing into it, and finding lines.
+// What the memos' byte text costs at the sizes users open: the one pass
+// that finds what a pane needs of a text (each kernel, both encodings),
+// taking a whole file with its line index, typing into it, and finding
+// lines.
+#include "Analisis.h"
+#include "AnalisisNucleos.h"
 #include "TextoEnBytes.h"
 #include "TextoEspanol.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,61 @@ void TomarTexto(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto().size()));
 }
 BENCHMARK(TomarTexto)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same Spanish with each letter beyond ASCII as its two UTF-8 bytes.
+const std::string& textoUtf8() {
+    static const std::string t = [] {
+        std::string u;
+        u.reserve(texto().size() + texto().size() / 16);
+        for (const char c : texto()) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                u += c;
+            } else {
+                u += static_cast<char>(0xC0 | (b >> 6));
+                u += static_cast<char>(0x80 | (b & 0x3F));
+            }
+        }
+        return u;
+    }();
+    return t;
+}
+
+// Arguments: the kernel (0 portable, then the vector ones this processor
+// runs) and whether the text is UTF-8.
+void Analizar(benchmark::State& state) {
+    namespace detail = tarvex::core::detail;
+    const auto nucleos = detail::analisisDisponibles();
+    const auto cual = static_cast<std::size_t>(state.range(0));
+    if (cual >= nucleos.size()) {
+        state.SkipWithError("this processor has no such kernel");
+        return;
+    }
+    const std::string& t = state.range(1) != 0 ? textoUtf8() : texto();
+    state.SetLabel(nucleos[cual].nombre);
+    for (auto _ : state) {
+        // In stretches as the pass gives them, so that the line feeds'
+        // room stays in the cache.
+        detail::TEstadoDeAnalisis e;
+        e.cero = tarvex::core::THechos::kNinguno;
+        e.finDeArchivo = tarvex::core::THechos::kNinguno;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(t.data());
+        std::size_t lineas = 0;
+        constexpr std::size_t kTramo = 64 << 10;
+        std::vector<std::uint32_t> tramo(kTramo);
+        for (std::size_t i = 0; i < t.size(); i += kTramo) {
+            lineas += nucleos[cual].analizar(p, i, std::min(t.size(), i + kTramo), t.size(),
+                                             tramo.data(), e);
+        }
+        benchmark::DoNotOptimize(lineas);
+        benchmark::DoNotOptimize(e);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+BENCHMARK(Analizar)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"kernel", "utf8"})
+    ->Unit(benchmark::kMillisecond);
 
 // A keystroke: one byte in at the caret, which wanders a little; every so
 // often the caret jumps to another place in the text (arg: how often).

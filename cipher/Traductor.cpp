@@ -230,31 +230,25 @@ void TTraductor::traducirLinea(std::string_view linea, std::string& salida) {
 }
 
 void TTraductor::traducirTexto(std::string_view texto, std::string& salida,
-                               const std::function<void(std::size_t)>& avance) {
-    // Pieces small enough for whoever waits to hear how it goes.
-    constexpr std::size_t kPieza = std::size_t{16} << 20;
-    // Room for a text of CR LF breaks and its final break; lone CRs and LFs
-    // take one more byte each, and the room grows when they need it.
+                               const std::function<void(TAvance)>& avance) {
     struct TRecorte {
         std::string& salida;
         std::size_t escritos;
         ~TRecorte() { salida.resize(escritos); }
     } recorte{salida, salida.size()};
     std::size_t& escritos = recorte.escritos;
-    salida.resize(escritos + texto.size() + 2);
-    for (std::size_t i = 0;;) {
-        const TAvance a = traducirTrozo(texto.substr(i, kPieza), salida.data() + escritos,
-                                        salida.size() - escritos);
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::string_view pieza = texto.substr(i, kPieza);
+        // Room for the piece with CR LF breaks and a last break, made just
+        // before it is written, so that the zeros std::string puts in it
+        // are still in the cache when the translation takes their place;
+        // lone CRs and LFs take one byte more each, and come round again.
+        salida.resize(std::max(salida.size(), escritos + pieza.size() + 2));
+        const TAvance a = traducirTrozo(pieza, salida.data() + escritos, salida.size() - escritos);
         i += a.leidos;
         escritos += a.escritos;
         if (avance) {
-            avance(i);
-        }
-        if (i == texto.size()) {
-            break;
-        }
-        if (salida.size() - escritos < texto.size() - i + 2) {
-            salida.resize(salida.size() + texto.size() - i + 2);
+            avance({i, escritos});
         }
     }
     salida.resize(std::max(salida.size(), escritos + 2));

@@ -125,23 +125,31 @@ public:
     // point into `salida`. For the report each call is one line.
     void traducirLinea(std::string_view linea, std::string& salida);
 
-    // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
-    // each is translated and written with CR LF after it, the last one
-    // included; an empty text gives nothing. Appends to `salida`. `avance`
-    // hears now and then how many bytes of `texto` are done, and may throw
-    // to stop the run.
-    void traducirTexto(std::string_view texto, std::string& salida,
-                       const std::function<void(std::size_t)>& avance = {});
-
-    // The same a chunk at a time, for texts that stream in: the chunks of
-    // one text are given in order, then terminarTexto. A chunk may end
-    // anywhere, inside a CR LF pair too. Writes into `destino` at most
-    // `capacidad` bytes (at least 2) and says how much of `trozo` it took;
-    // what it did not take comes again in the next call.
+    // How far a text has gone: bytes read of it, bytes written for it.
     struct TAvance {
         std::size_t leidos = 0;
         std::size_t escritos = 0;
     };
+
+    // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and
+    // each is translated and written with CR LF after it, the last one
+    // included; an empty text gives nothing. Appends to `salida`. It goes
+    // a piece of kPieza bytes at a time, and after each `avance` hears how
+    // many bytes of `texto` are done and how many of `salida` are written
+    // for good (what it held before included), so that the caller can look
+    // at them while they are still in the processor's cache; the bytes of
+    // `salida` beyond those are not yet the translation's. `avance` may
+    // throw to stop the run.
+    static constexpr std::size_t kPieza = std::size_t{1} << 20;
+    void traducirTexto(std::string_view texto, std::string& salida,
+                       const std::function<void(TAvance)>& avance = {});
+
+    // The same a chunk at a time, for texts that stream in: the chunks of
+    // one text are given in order, then terminarTexto. A chunk may end
+    // anywhere, inside a CR LF pair too. Writes into `destino` at most
+    // `capacidad` bytes (at least 2) and says how much of `trozo` it took
+    // and how much it wrote; what it did not take comes again in the next
+    // call.
     TAvance traducirTrozo(std::string_view trozo, char* destino, std::size_t capacidad);
     // Ends the text: the break of a last line without one (room for 2
     // bytes); returns how many bytes it wrote.

@@ -1,6 +1,7 @@
 #include "Analisis.h"
 
 #include "AnalisisNucleos.h"
+#include "Sistema.h"
 
 #include <algorithm>
 #include <array>
@@ -74,6 +75,11 @@ void TAnalisis::mirar(const char* texto, std::size_t hasta, std::size_t leidos) 
             saltos.reserve(std::max(
                 saltos.capacity() * 2,
                 static_cast<std::size_t>(porByte * 1.1 * static_cast<double>(previsto_)) + n));
+            // The index of a big text is megabytes too, fresh memory each
+            // of whose small pages would cost a fault.
+            sistema::pedirPaginasGrandes(saltos.data() + saltos.size(),
+                                         (saltos.capacity() - saltos.size()) *
+                                             sizeof(std::uint32_t));
         }
         hechos_.saltos.insert(hechos_.saltos.end(), bloque_.begin(), bloque_.begin() + n);
         visto_ += tramo;

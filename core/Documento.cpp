@@ -20,17 +20,22 @@ std::size_t saltosEn(std::string_view bytes) {
 // Every change of the text ends here: the bytes, what points into them,
 // the encoding, the character index, and then the watchers.
 void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
-                         TCodificacion codigo) {
+                         TCodificacion codigo, const TSabido* sabido) {
     indice_.antesDeEditar(texto_, desde, hasta);
     const std::string quitado = texto_.extraer(desde, hasta - desde);
     TCambio cambio;
     cambio.desde = desde;
     cambio.linea = texto_.lineaDe(desde);
     cambio.saltosQuitados = saltosEn(quitado);
-    cambio.saltosPuestos = saltosEn(bytes);
+    cambio.saltosPuestos = sabido != nullptr ? sabido->saltos.size() : saltosEn(bytes);
     texto_.borrar(desde, hasta - desde);
-    texto_.insertar(desde, bytes);
-    altos_ = altos_ - contarAltos(quitado) + contarAltos(bytes);
+    if (sabido != nullptr) {
+        texto_.insertar(desde, bytes, sabido->saltos);
+    } else {
+        texto_.insertar(desde, bytes);
+    }
+    altos_ =
+        altos_ - contarAltos(quitado) + (sabido != nullptr ? sabido->altos : contarAltos(bytes));
     const auto seguir = [&](std::size_t& p) {
         p = p <= desde ? p : p >= hasta ? p - (hasta - desde) + bytes.size() : desde;
     };
@@ -97,30 +102,45 @@ TResultado TDocumento::agregarAlFinal(std::string bytes) {
     if (size() == 0) {
         return agregarAlFinal(preparar(std::move(bytes)));
     }
-    TCodificacion codigo = codigo_;
-    if (codigo_ == TCodificacion::Utf8 && !esUtf8(bytes)) {
-        codigo = TCodificacion::Ansi;
-    } else if (altos_ == 0 && !esAscii(bytes)) {
-        codigo = esUtf8(bytes) ? TCodificacion::Utf8 : TCodificacion::Ansi;
-    }
+    ponerAlFinal(bytes, codigoTras(esUtf8(bytes), esAscii(bytes)), nullptr);
+    return TResultado::Hecho;
+}
+
+void TDocumento::ponerAlFinal(std::string_view bytes, TCodificacion codigo, const TSabido* sabido) {
     // The user's steps were made in the memo's old encoding; they cannot
     // be taken back in another.
     if (codigo != codigo_ && altos_ > 0) {
         historial_.olvidar();
     }
-    cambiar(size(), size(), bytes, codigo);
-    return TResultado::Hecho;
+    cambiar(size(), size(), bytes, codigo, sabido);
+}
+
+TCodificacion TDocumento::codigoTras(bool utf8, bool ascii) const noexcept {
+    if (codigo_ == TCodificacion::Utf8 && !utf8) {
+        return TCodificacion::Ansi;
+    }
+    if (altos_ == 0 && !ascii) {
+        return utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
+    }
+    return codigo_;
 }
 
 TResultado TDocumento::agregarAlFinal(TTextoListo listo) {
-    if (size() != 0) {
-        return agregarAlFinal(std::string(listo.texto.todo()));
-    }
     if (listo.texto.size() == 0) {
         return TResultado::SinCambio;
     }
-    if (listo.texto.size() >= capacidad_) {
+    if (listo.texto.size() >= capacidad_ - size()) {
         return TResultado::Capacidad;
+    }
+    if (size() != 0) {
+        // Behind a text, the bytes go in with what the pass that made them
+        // ready found, so that nothing looks at them again: their LFs join
+        // the line index behind the ones there.
+        const bool ascii = listo.altos == 0;
+        const TSabido sabido{listo.texto.saltos(), listo.altos};
+        ponerAlFinal(listo.texto.todo(),
+                     codigoTras(ascii || listo.codigo == TCodificacion::Utf8, ascii), &sabido);
+        return TResultado::Hecho;
     }
     // Into an empty memo the bytes move without a copy, and keep the count
     // of what the user's edits took as "?".

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,7 +112,7 @@ public:
     void ponerTexto(TTextoListo listo);
     TResultado agregarAlFinal(std::string bytes);
     // The same with the bytes made ready: into an empty document they go
-    // as they are.
+    // as they are; behind a text, with what was found in them.
     TResultado agregarAlFinal(TTextoListo listo);
     static TTextoListo preparar(std::string texto);
     // The same for a text already in a memo's form (no byte 0, every break
@@ -168,8 +169,18 @@ private:
     static constexpr std::size_t kCursor = 0;
     static constexpr std::size_t kAncla = 1;
 
-    void cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes,
-                 TCodificacion codigo);
+    // What is known of bytes put in already: their LFs' offsets and how
+    // many of them are beyond ASCII.
+    struct TSabido {
+        std::span<const TTextoEnBytes::TSalto> saltos;
+        std::size_t altos = 0;
+    };
+    void cambiar(std::size_t desde, std::size_t hasta, std::string_view bytes, TCodificacion codigo,
+                 const TSabido* sabido = nullptr);
+    // The encoding after bytes at the end that are (or are not) valid UTF-8
+    // and ASCII.
+    TCodificacion codigoTras(bool utf8, bool ascii) const noexcept;
+    void ponerAlFinal(std::string_view bytes, TCodificacion codigo, const TSabido* sabido);
     TResultado editar(std::size_t desde, std::size_t hasta, std::string bytes, TCodificacion codigo,
                       int cambiados, bool tecleado);
     TResultado admite(std::size_t quitados, std::size_t puestos) const;

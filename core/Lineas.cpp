@@ -12,6 +12,13 @@ void admitido(TResultado resultado) {
     }
 }
 
+// Whether the document is empty or ends in a break, so that lines go
+// behind it as they are.
+bool terminaEnLinea(const TDocumento& documento) {
+    const std::size_t n = documento.size();
+    return n == 0 || (n >= 2 && documento[n - 2] == '\r' && documento[n - 1] == '\n');
+}
+
 } // namespace
 
 std::size_t contarLineas(const TDocumento& documento) {
@@ -32,8 +39,7 @@ void agregarLineas(TDocumento& documento, std::string lineas) {
     if (lineas.empty()) {
         return;
     }
-    const std::size_t n = documento.size();
-    if (n > 0 && !(n >= 2 && documento[n - 2] == '\r' && documento[n - 1] == '\n')) {
+    if (!terminaEnLinea(documento)) {
         lineas.resize(lineas.size() - 2);
         lineas.insert(0, "\r\n");
     }
@@ -41,11 +47,12 @@ void agregarLineas(TDocumento& documento, std::string lineas) {
 }
 
 void agregarLineas(TDocumento& documento, TTextoListo lineas) {
-    if (documento.size() != 0) {
+    if (!terminaEnLinea(documento)) {
         agregarLineas(documento, std::string(lineas.texto.todo()));
         return;
     }
-    // Into an empty document the text goes as it is.
+    // Into an empty document, or behind a last break, the text goes as it
+    // is, with what was found in it.
     admitido(documento.agregarAlFinal(std::move(lineas)));
 }
 

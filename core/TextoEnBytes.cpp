@@ -100,10 +100,33 @@ void TTextoEnBytes::insertar(std::size_t posicion, std::string_view bytes) {
     posicion = std::min(posicion, size());
     partirSaltos(posicion);
     cadaLf(bytes, [&](std::size_t lf) { antes_.push_back(static_cast<TSalto>(posicion + lf)); });
+    ponerBytes(posicion, bytes);
+}
+
+void TTextoEnBytes::insertar(std::size_t posicion, std::string_view bytes,
+                             std::span<const TSalto> saltos) {
+    if (bytes.empty()) {
+        return;
+    }
+    posicion = std::min(posicion, size());
+    partirSaltos(posicion);
+    antes_.reserve(antes_.size() + saltos.size());
+    for (const TSalto lf : saltos) {
+        antes_.push_back(static_cast<TSalto>(posicion + lf));
+    }
+    ponerBytes(posicion, bytes);
+}
+
+void TTextoEnBytes::ponerBytes(std::size_t posicion, std::string_view bytes) {
     moverHueco(posicion);
     hacerSitio(bytes.size());
     std::memcpy(&bytes_[inicioHueco_], bytes.data(), bytes.size());
     inicioHueco_ += bytes.size();
+}
+
+std::span<const TTextoEnBytes::TSalto> TTextoEnBytes::saltos() {
+    partirSaltos(size());
+    return antes_;
 }
 
 void TTextoEnBytes::borrar(std::size_t posicion, std::size_t largo) {

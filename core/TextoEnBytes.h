@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,12 @@ public:
     std::string_view todo();
 
     void insertar(std::size_t posicion, std::string_view bytes);
+    // The same with the offsets of the LFs in `bytes`, found already.
+    void insertar(std::size_t posicion, std::string_view bytes, std::span<const TSalto> saltos);
     void borrar(std::size_t posicion, std::size_t largo);
+
+    // The offsets of all its LFs, in order; valid until the next edit.
+    std::span<const TSalto> saltos();
 
     // Lines end at an LF: a text has one more line than LFs.
     std::size_t lineas() const noexcept { return antes_.size() + despues_.size() + 1; }
@@ -86,6 +92,8 @@ private:
     void abrirHueco();
     void moverHueco(std::size_t posicion);
     void hacerSitio(std::size_t largo);
+    // `bytes` in at `posicion`, their LFs counted already.
+    void ponerBytes(std::size_t posicion, std::string_view bytes);
     // The LF positions are split where the last edit was: those before it
     // counted from the start, those after it from the end, which an edit
     // there does not move.

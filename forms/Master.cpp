@@ -2,6 +2,7 @@
 
 #include "Acerca.h"
 #include "Align.h"
+#include "Analisis.h"
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
@@ -44,10 +45,9 @@ namespace tarvex::forms {
 using plataforma::protegido;
 using plataforma::TScrollStyle;
 
-// What a run gives: the translation, made ready for an empty memo.
+// What a run gives: the translation, made ready for the translation memo.
 struct TTraducido {
-    std::string texto;
-    std::optional<plataforma::TTextoParaMemo> lista;
+    plataforma::TTextoParaMemo texto;
 };
 
 namespace {
@@ -315,8 +315,8 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
     if (fuente.empty()) {
         return;
     }
-    // Into an empty translation memo the translation goes made ready on
-    // the work's thread too.
+    // The translation is made ready on the work's thread too: the long
+    // lines of an empty translation memo are wrapped there as well.
     const bool vacia = ui->Memo2->documento().size() == 0;
     plataforma::TTarea tarea{QStringLiteral("Traduciendo..."),
                              plataforma::TCancelable::No,
@@ -325,22 +325,30 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
         std::move(tarea),
         [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
          previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
-            TTraducido traducido{std::string(), std::nullopt};
             // The translation is written into room for all of it and for
             // the memo's first edits, in large pages where the system gives
             // them: a fresh buffer of a big text costs its page faults.
-            traducido.texto.reserve(previo.size() + fuente.size() + 2 +
-                                    core::TTextoEnBytes::kHuecoInicial);
-            core::sistema::pedirPaginasGrandes(traducido.texto.data(),
-                                               previo.size() + fuente.size());
-            traducido.texto = previo;
+            const std::size_t previsto = previo.size() + fuente.size() + 2;
+            std::string texto;
+            texto.reserve(previsto + core::TTextoEnBytes::kHuecoInicial);
+            core::sistema::pedirPaginasGrandes(texto.data(), previsto);
+            texto = previo;
             progreso.ponerTotal(fuente.size());
-            traductor_.traducirTexto(fuente, traducido.texto,
-                                     [&progreso](std::size_t hechos) { progreso.avanzar(hechos); });
-            if (vacia && !traducido.texto.empty()) {
-                traducido.lista = plataforma::TMemo::preparar(std::move(traducido.texto), medida);
+            // Each piece the engine writes is looked at by the one pass
+            // while it is still in the cache, which is all the memo needs
+            // to take it.
+            core::TAnalisis analisis(previsto);
+            traductor_.traducirTexto(fuente, texto, [&](cipher::TTraductor::TAvance a) {
+                analisis.agregar(texto.data(), a.escritos);
+                progreso.avanzar(a.leidos);
+            });
+            core::THechos hechos = analisis.terminar(texto.data(), texto.size());
+            if (vacia) {
+                return TTraducido{
+                    plataforma::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
             }
-            return traducido;
+            return TTraducido{plataforma::TTextoParaMemo{
+                plataforma::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
         },
         [this, fuente, sinBarras = std::move(sinBarras)](const plataforma::TFin<TTraducido>& fin) {
             mostrarTraducido(fuente, fin);
@@ -363,12 +371,7 @@ void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TT
     mostrarLinea(core::ultimaLineaDeMemo(fuente).value_or(std::string_view()));
     // A translation the memo cannot hold is refused before anything of it
     // is written, and the translation field keeps what it had.
-    TTraducido& traducido = fin.valor();
-    if (traducido.lista) {
-        ui->Memo2->Lines().AddStrings(std::move(*traducido.lista));
-    } else {
-        ui->Memo2->Lines().AddStrings(std::move(traducido.texto));
-    }
+    ui->Memo2->Lines().AddStrings(std::move(fin.valor().texto));
     ui->Edit3->clear();
     ui->Panel2->anunciar(plataforma::ansiAQString(core::informeDeVuelta(informe)));
 }

@@ -315,7 +315,7 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
 // it has got: the pieces must not show in the result, not even a CR LF
 // pair split between two of them, nor lone breaks that make it grow.
 TEST(CipherText, ALongTextGivesTheSameInPiecesAndTellsHowFarItIs) {
-    constexpr std::size_t kPieza = std::size_t{16} << 20;
+    constexpr std::size_t kPieza = cipher::TTraductor::kPieza;
     std::mt19937 rng(7);
     std::string texto(2 * kPieza + 1000, 'a');
     for (char& c : texto) {
@@ -336,12 +336,22 @@ TEST(CipherText, ALongTextGivesTheSameInPiecesAndTellsHowFarItIs) {
             salida.append(buffer.data() + hecho.escritos,
                           t.terminarTexto(buffer.data() + hecho.escritos));
         });
+    // What each step says is written must be the translation's for good:
+    // a caller looks at it there and then.
     std::vector<std::size_t> avances;
+    std::string vistos = "antes";
     const Corrida aPiezas =
         correr("4721", cipher::TModo::moResta, [&](cipher::TTraductor& t, std::string& salida) {
-            t.traducirTexto(texto, salida, [&](std::size_t hechos) { avances.push_back(hechos); });
+            salida = vistos;
+            t.traducirTexto(texto, salida, [&](cipher::TTraductor::TAvance a) {
+                avances.push_back(a.leidos);
+                vistos.append(salida, vistos.size(), a.escritos - vistos.size());
+            });
+            vistos.append(salida, vistos.size());
+            salida.erase(0, 5);
         });
     EXPECT_EQ(aPiezas, deUnaVez);
+    EXPECT_EQ(vistos, "antes" + deUnaVez.salida);
     EXPECT_GE(avances.size(), 3U);
     EXPECT_TRUE(std::is_sorted(avances.begin(), avances.end()));
     EXPECT_EQ(avances.back(), texto.size());

@@ -124,5 +124,73 @@ TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
     }
 }
 
+// Each way a character can be right or wrong, at every place across two
+// vectors and at the very end, after ASCII or after other characters: the
+// vector check judges a byte by the ones before it, which may lie in the
+// vector before, or in the piece before.
+TEST(Analysis, EveryKindOfUtf8IsJudgedRightWhereverItFalls) {
+    const struct {
+        const char* bytes;
+        bool valido;
+    } casos[] = {
+        {"\xC3\xB1", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xED\x9F\xBF", true},
+        {"\xEE\x80\x80", true},
+        {"\xC2\x80", true},
+        {"\xC0\x80", false},
+        {"\xC1\xBF", false},
+        {"\xE0\x9F\xBF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+        {"\x80", false},
+        {"\xC3", false},
+        {"\xE2\x82", false},
+        {"\xF0\x9F\x98", false},
+        {"\xC3\xB1\xB1", false},
+        {"\xE2\x82\xAC\x80", false},
+    };
+    std::mt19937 rng(8);
+    for (const auto& caso : casos) {
+        for (const char* relleno : {"a", "\xC3\xB1"}) {
+            for (std::size_t donde = 0; donde <= 140; ++donde) {
+                std::string t;
+                while (t.size() < donde) {
+                    t += relleno;
+                }
+                t += caso.bytes;
+                const bool alFinal = donde == 140;
+                while (!alFinal && t.size() < 200) {
+                    t += relleno;
+                }
+                SCOPED_TRACE(testing::Message()
+                             << caso.bytes << " at " << donde << " after " << relleno);
+                ASSERT_EQ(esUtf8(t), caso.valido);
+                for (const detail::TNucleoDeAnalisis& n : detail::analisisDisponibles()) {
+                    SCOPED_TRACE(n.nombre);
+                    detail::TEstadoDeAnalisis e;
+                    e.cero = THechos::kNinguno;
+                    e.finDeArchivo = THechos::kNinguno;
+                    std::vector<std::uint32_t> saltos(t.size() + 1);
+                    n.analizar(reinterpret_cast<const std::uint8_t*>(t.data()), 0, t.size(),
+                               t.size(), saltos.data(), e);
+                    EXPECT_EQ(e.utf8, caso.valido);
+                }
+                TAnalisis analisis;
+                for (std::size_t leido = 0; leido < t.size();) {
+                    leido = std::min(t.size(), leido + 1 + rng() % 80);
+                    analisis.agregar(t.data(), leido);
+                }
+                EXPECT_EQ(analisis.terminar(t.data(), t.size()).utf8, caso.valido);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvex::core

@@ -2,6 +2,7 @@
 // gives back, where the caret and the marks go, and the character index,
 // each against a plain model.
 #include "Documento.h"
+#include "Lineas.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvex::core {
@@ -453,6 +455,55 @@ TEST(Document, EveryWatcherHearsEachChangeUntilItLeavesEvenWhileHearing) {
     d.escribir("z");
     EXPECT_EQ(uno.oido.size(), 1U);
     EXPECT_EQ(d.extraer(0, d.size()), "axyzb");
+}
+
+// Lines made ready away from the document (a run's translation) go in as
+// their bytes would, though nothing looks at them again: the same text,
+// line index, encoding, undo history and notices, after ASCII, UTF-8 and
+// Windows-1252 texts and behind a text that ends inside a line.
+TEST(Document, LinesMadeReadyGoInAsTheirBytesWouldBehindAnyText) {
+    const struct {
+        const char* antes;
+        const char* lineas;
+    } casos[] = {
+        {"", "a\r\nb\r\n"},
+        {"uno\r\ndos\r\n", "tres\r\ncuatro\r\n"},
+        {"abc\r\n", "d\xC3\xA9\r\n\r\nf\r\n"},
+        {"\xC3\xA9\r\n", "\xE9\r\n"},
+        {"\xE9\r\n", "\xC3\xA9\r\n"},
+        {"\xC3\xA9\r\n", "x\r\n"},
+        {"sin salto", "x\r\ny\r\n"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.antes + std::string(" + ") + caso.lineas);
+        TDocumento comoBytes;
+        TDocumento listo;
+        TOido oidoBytes;
+        TOido oidoListo;
+        for (auto [d, oido] : {std::pair{&comoBytes, &oidoBytes}, std::pair{&listo, &oidoListo}}) {
+            d->ponerTexto(caso.antes);
+            d->ponerCursor(0);
+            d->escribir("k"); // a step to undo, which a change of encoding forgets
+            d->agregarObservador(*oido);
+        }
+        agregarLineas(comoBytes, std::string(caso.lineas));
+        agregarLineas(listo, TDocumento::preparar(caso.lineas));
+        EXPECT_EQ(estadoDe(listo), estadoDe(comoBytes));
+        EXPECT_EQ(listo.puedeDeshacer(), comoBytes.puedeDeshacer());
+        EXPECT_EQ(oidoListo.oido, oidoBytes.oido);
+        const TTextoEnBytes& a = listo.texto();
+        const TTextoEnBytes& b = comoBytes.texto();
+        ASSERT_EQ(a.lineas(), b.lineas());
+        for (std::size_t i = 0; i < a.lineas(); ++i) {
+            EXPECT_EQ(a.inicioDeLinea(i), b.inicioDeLinea(i)) << "line " << i;
+        }
+        // And an edit after them finds its lines where the bytes are.
+        listo.ponerCursor(listo.size());
+        comoBytes.ponerCursor(comoBytes.size());
+        listo.escribir("\r\nz");
+        comoBytes.escribir("\r\nz");
+        EXPECT_EQ(listo.texto().lineaDe(listo.size()), comoBytes.texto().lineaDe(comoBytes.size()));
+    }
 }
 
 #if defined(TARVEX_MALLOC_DE_GLIBC)
