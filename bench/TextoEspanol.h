@@ -3,8 +3,10 @@
 // (1-2 % of the bytes), in lines of 40-120 bytes ending in CR LF.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace tarvex::bench {
 
@@ -129,6 +131,26 @@ inline std::string textoEspanol(std::size_t tamano, const char* salto = "\r\n") 
         texto += salto;
     }
     return texto;
+}
+
+// The same letters in UTF-8, each beyond ASCII as its two bytes, cut where
+// a character ends within `tope` bytes.
+inline std::string comoUtf8(std::string_view texto, std::size_t tope = std::string::npos) {
+    std::string utf8;
+    utf8.reserve(std::min(tope, texto.size() + texto.size() / 16));
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (utf8.size() + (u < 0x80 ? 1 : 2) > tope) {
+            break;
+        }
+        if (u < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 } // namespace tarvex::bench

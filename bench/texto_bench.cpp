@@ -36,20 +36,7 @@ BENCHMARK(TomarTexto)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same Spanish with each letter beyond ASCII as its two UTF-8 bytes.
 const std::string& textoUtf8() {
-    static const std::string t = [] {
-        std::string u;
-        u.reserve(texto().size() + texto().size() / 16);
-        for (const char c : texto()) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80) {
-                u += c;
-            } else {
-                u += static_cast<char>(0xC0 | (b >> 6));
-                u += static_cast<char>(0x80 | (b & 0x3F));
-            }
-        }
-        return u;
-    }();
+    static const std::string t = tarvex::bench::comoUtf8(texto());
     return t;
 }
 

@@ -39,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
@@ -61,7 +62,10 @@ public:
     }
     void error(QWidget*, const QString&, const QString& texto) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(texto));
+        huboError = true;
     }
+    // A step that ended in an error box measured something else.
+    static inline bool huboError = false;
     bool preguntar(QWidget*, const QString&, const QString&) override { return true; }
 
 private:
@@ -202,17 +206,8 @@ int escenario(const std::string& nombre, const QString& archivo) {
     } else if (nombre == "reader") {
         // The same text as UTF-8, with a screen reader listening: the
         // slowest of some keystrokes and caret moves at its end.
-        std::string texto;
-        for (const char c : core::TArchivoDeTexto(archivo.toStdString())
-                                .leerTodo(plataforma::TMemo::kCapacidad, 0)) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x80) {
-                texto += c;
-            } else {
-                texto += static_cast<char>(0xC0 | (u >> 6));
-                texto += static_cast<char>(0x80 | (u & 0x3F));
-            }
-        }
+        std::string texto = bench::comoUtf8(core::TArchivoDeTexto(archivo.toStdString())
+                                                .leerTodo(plataforma::TMemo::kCapacidad, 0));
         plataforma::TMemo& m = memo(form1, "Memo1");
         m.SetText(std::move(texto));
         QAccessible::setActive(true);
@@ -251,7 +246,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
     } else {
         return 2;
     }
-    return 0;
+    return DialogoFijo::huboError ? 3 : 0;
 }
 
 // Short lines, or one long line, in Windows-1252 or in UTF-8.
@@ -261,29 +256,21 @@ QString archivoDePrueba(int mib, bool unaLinea, bool utf8) {
                              .arg(mib)
                              .arg(unaLinea ? QStringLiteral("-una-linea") : QString())
                              .arg(utf8 ? QStringLiteral("-utf8") : QString());
-    std::string texto = bench::textoEspanol(std::size_t(mib) << 20, unaLinea ? " " : "\r\n");
+    // Just under the size asked for, so that 1 GiB stays within what a
+    // memo holds. A file left by an earlier run is used as it is: making
+    // 1 GiB of text again would churn the memory the measured children
+    // then take.
+    const qint64 tamano = (qint64{mib} << 20) - 256;
+    if (const qint64 hay = QFile(ruta).size(); hay >= tamano && hay < tamano + 256) {
+        return ruta;
+    }
+    std::string texto =
+        bench::textoEspanol(static_cast<std::size_t>(tamano), unaLinea ? " " : "\r\n");
     if (utf8) {
-        // The same letters, each beyond ASCII as its two bytes, cut where a
-        // character ends at the size asked for.
-        std::string comoUtf8;
-        comoUtf8.reserve(texto.size() + texto.size() / 32);
-        for (const char c : texto) {
-            const auto u = static_cast<unsigned char>(c);
-            if (comoUtf8.size() + (u < 0x80 ? 1 : 2) > texto.size()) {
-                break;
-            }
-            if (u < 0x80) {
-                comoUtf8 += c;
-            } else {
-                comoUtf8 += static_cast<char>(0xC0 | (u >> 6));
-                comoUtf8 += static_cast<char>(0x80 | (u & 0x3F));
-            }
-        }
-        texto = std::move(comoUtf8);
+        // Cut to the same size.
+        texto = bench::comoUtf8(texto, texto.size());
     }
-    if (QFile(ruta).size() != static_cast<qint64>(texto.size())) {
-        std::ofstream(ruta.toStdString(), std::ios::binary) << texto;
-    }
+    std::ofstream(ruta.toStdString(), std::ios::binary) << texto;
     return ruta;
 }
 
@@ -295,14 +282,19 @@ std::vector<double> cifrasEnHijo(const char* nombre, const QString& archivo) {
                {QStringLiteral("--escenario"), QString::fromLatin1(nombre), archivo});
     hijo.waitForFinished(-1);
     std::vector<double> cifras;
+    if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+        return cifras; // none: the step failed
+    }
     for (const QByteArray& c : hijo.readAllStandardOutput().simplified().split(' ')) {
         cifras.push_back(c.toDouble());
     }
     return cifras;
 }
 
+// Not a number when the step failed.
 double enHijo(const char* nombre, const QString& archivo) {
-    return cifrasEnHijo(nombre, archivo).front();
+    const std::vector<double> cifras = cifrasEnHijo(nombre, archivo);
+    return cifras.empty() ? std::nan("") : cifras.front();
 }
 
 // What reading the file costs, and translating it with the command-line
@@ -326,6 +318,10 @@ void Paso(benchmark::State& state, const char* paso) {
     if (std::string(paso) == "reopen") {
         for (auto _ : state) {
             const std::vector<double> c = cifrasEnHijo(paso, archivo);
+            if (c.size() < 3) {
+                state.SkipWithError("the step failed");
+                break;
+            }
             state.SetIterationTime(1e-9);
             state.counters["first_MiB"] = c.at(0) / 1024;
             state.counters["second_MiB"] = c.at(1) / 1024;
@@ -336,6 +332,10 @@ void Paso(benchmark::State& state, const char* paso) {
     }
     for (auto _ : state) {
         const double valor = enHijo(paso, archivo);
+        if (std::isnan(valor)) {
+            state.SkipWithError("the step failed");
+            break;
+        }
         state.SetIterationTime(memoria ? 1e-9 : valor);
         if (memoria) {
             state.counters["MiB"] = valor / 1024;

@@ -94,23 +94,36 @@ TArchivoDeTexto::~TArchivoDeTexto() {
 
 std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
                                       const std::function<void(std::string_view)>& avance) {
+    std::string bytes;
+    leerTodoEn(bytes, tamano(), hasta, holgura, avance);
+    return bytes;
+}
+
+void TArchivoDeTexto::leerTodoEn(std::string& bytes, std::size_t previsto, std::size_t hasta,
+                                 std::size_t holgura,
+                                 const std::function<void(std::string_view)>& avance) {
     // Pieces small enough for whoever waits to hear how it goes, and for
     // one who looks at each as it comes to find it still in the cache.
     constexpr std::size_t kPieza = std::size_t{1} << 20;
-    // Read straight into the result, sized by the file as it stands; a file
-    // that grows meanwhile still comes in whole, up to the limit.
-    std::string bytes;
+    // Read straight into the result, sized by the file as it stands, and a
+    // byte more to tell a file that grew meanwhile, which still comes in
+    // whole, up to the limit.
+    bytes.clear();
     if (hasta == 0) {
-        return bytes;
+        return;
     }
-    const std::size_t previsto = tamano();
-    bytes.reserve(std::min(previsto, hasta - 1) + 1 + holgura);
-    sistema::pedirPaginasGrandes(bytes.data(), std::min(previsto, hasta - 1));
-    bytes.resize(std::min(previsto, hasta - 1) + 1);
+    previsto = std::min(previsto, hasta - 1);
+    bytes.reserve(previsto + 1 + holgura);
+    sistema::pedirPaginasGrandes(bytes.data(), previsto);
     std::size_t leidos = 0;
     while (leidos < hasta) {
         if (leidos == bytes.size()) {
-            bytes.resize(std::min(bytes.size() * 2, hasta));
+            // Room for the next piece is made just before it is read, so
+            // that the zeros std::string writes there are still in the
+            // cache when the read replaces them. Beyond the size foreseen
+            // the room doubles, and may move.
+            bytes.resize(leidos <= previsto ? leidos + std::min(kPieza, previsto + 1 - leidos)
+                                            : std::min(std::max(leidos * 2, kPieza), hasta));
         }
         const std::size_t n = leer(bytes.data() + leidos, std::min(bytes.size() - leidos, kPieza));
         if (n == 0) {
@@ -122,7 +135,6 @@ std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
         }
     }
     bytes.resize(leidos);
-    return bytes;
 }
 
 std::size_t TArchivoDeTexto::tamano() const {

@@ -64,6 +64,12 @@ public:
     // read.
     std::string leerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
                          const std::function<void(std::string_view)>& avance = {});
+    // The same into `bytes`, which the caller keeps, sized for `previsto`
+    // bytes (the file's size as the caller found it): the bytes read stay
+    // where they are while no more than `previsto` have come, so that
+    // another thread may look at them meanwhile.
+    void leerTodoEn(std::string& bytes, std::size_t previsto, std::size_t hasta,
+                    std::size_t holgura, const std::function<void(std::string_view)>& avance);
     // The file's size as it stands, 0 when it has none to tell.
     std::size_t tamano() const;
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws

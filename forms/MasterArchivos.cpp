@@ -6,7 +6,7 @@
 
 #include "Acerca.h"
 #include "Align.h"
-#include "Analisis.h"
+#include "AnalisisAlLado.h"
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
@@ -70,24 +70,29 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 // past that the memo refuses the text anyway. Room is kept behind them
 // for the first edits. Only a regular file: a FIFO or a device named in
 // the dialog would keep the window waiting, maybe for ever. Each piece is
-// looked at as it comes in, while it is still in the cache: that one pass
-// is all the memo needs to take the bytes as they are.
+// looked at as it comes in, on a thread beside, while the next is read:
+// that one pass is all the memo needs to take the bytes as they are.
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
                        const plataforma::TVistaDeMemo::TMedida& medida,
                        plataforma::TProgreso& progreso) {
     using core::TArchivoDeTexto;
     std::string bytes;
-    std::optional<core::TAnalisis> analisis;
+    // After the bytes, so that the pass stops before they go, however the
+    // read ends.
+    std::optional<core::TAnalisisAlLado> analisis;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
         const std::size_t tamano = archivo.tamano();
         progreso.ponerTotal(tamano);
         analisis.emplace(tamano);
-        bytes = archivo.leerTodo(plataforma::TMemo::kCapacidad, core::TTextoEnBytes::kHuecoInicial,
-                                 [&](std::string_view leido) {
-                                     analisis->agregar(leido.data(), leido.size());
-                                     progreso.avanzar(leido.size());
-                                 });
+        archivo.leerTodoEn(bytes, tamano, plataforma::TMemo::kCapacidad,
+                           core::TTextoEnBytes::kHuecoInicial, [&](std::string_view leido) {
+                               if (leido.size() > tamano) {
+                                   analisis->detener(); // it grew: the bytes may move now
+                               }
+                               analisis->agregar(leido.data(), leido.size());
+                               progreso.avanzar(leido.size());
+                           });
     } catch (const core::EStreamError&) {
         throw core::EStreamError("Cannot open file " + nombre);
     }

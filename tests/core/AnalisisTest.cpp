@@ -2,6 +2,7 @@
 // at a time (Utf8.h, TextoPlano.h), on random texts of every kind of byte:
 // each kernel alone, and the pass fed piece by piece as a file is read.
 #include "Analisis.h"
+#include "AnalisisAlLado.h"
 #include "AnalisisNucleos.h"
 #include "TextoPlano.h"
 #include "Utf8.h"
@@ -121,6 +122,36 @@ TEST(Analysis, EveryKernelAndEveryWayOfFeedingItAgreeWithTheRules) {
             analisis.agregar(movido.data(), movido.size());
         }
         iguales(analisis.terminar(leido.data(), leido.size()), bien);
+    }
+}
+
+// Beside a read, on a thread of its own, the pass finds what it finds
+// alone: while the buffer stays where it is, and after it has been told to
+// stop because the buffer is about to move (a file that grew). A read
+// given up leaves it to stop.
+TEST(Analysis, BesideAReadItFindsTheSameAndStopsBeforeTheBytesMove) {
+    std::mt19937 rng(31);
+    for (int ronda = 0; ronda < 40; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const std::string t = textoAlAzar(rng, 1 + rng() % 400000);
+        const std::size_t previsto = ronda % 2 == 0 ? t.size() : t.size() / 3;
+        std::string leido;
+        leido.reserve(previsto + 1);
+        TAnalisisAlLado analisis(previsto);
+        while (leido.size() < t.size()) {
+            const std::size_t pieza = std::min(t.size() - leido.size(), 1 + rng() % 9000);
+            if (leido.size() + pieza > leido.capacity()) {
+                analisis.detener();
+            }
+            leido.append(t, leido.size(), pieza);
+            analisis.agregar(leido.data(), leido.size());
+        }
+        iguales(analisis.terminar(leido.data(), leido.size()), esperado(t));
+    }
+    const std::string t = textoAlAzar(rng, 100000);
+    for (std::size_t hasta : {std::size_t{0}, std::size_t{70000}}) {
+        TAnalisisAlLado dejado(t.size());
+        dejado.agregar(t.data(), hasta);
     }
 }
 
