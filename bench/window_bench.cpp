@@ -1,6 +1,7 @@
 // The main window's big steps on generated text, each printed beside what
-// reading the same file (cat to /dev/null) and translating it with
-// tarvex-cli cost in the same run:
+// reading the same file (cat to /dev/null, and tarvex-limite into one
+// buffer) and translating it with tarvex-cli cost in the same run, each
+// program after the same memory was touched and given back:
 //   open:  file to source memo, painted
 //   run:   Enter to a filled translation memo, painted
 //   save:  ".cod" written, beside writing the same bytes the same way
@@ -25,6 +26,7 @@
 #include "Master.h"
 #include "Memo.h"
 #include "Ocupacion.h"
+#include "Sistema.h"
 #include "TextoEspanol.h"
 
 #include <QAccessible>
@@ -42,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -274,8 +277,25 @@ QString archivoDePrueba(int mib, bool unaLinea, bool utf8) {
     return ruta;
 }
 
+// Touches and gives back as much memory as a step over `archivo` takes (a
+// text, its translation and room), in large pages, before each measured
+// program: on a virtual machine the first touch of memory the host has
+// taken back costs many times a reuse, and whichever program came first
+// after a pause would pay it for the other.
+void calentarMemoria(const QString& archivo) {
+    const auto largo =
+        static_cast<std::size_t>(QFile(archivo).size()) * 2 + (std::size_t{64} << 20);
+    const std::unique_ptr<char[]> memoria(new char[largo]);
+    core::sistema::pedirPaginasGrandes(memoria.get(), largo);
+    for (std::size_t i = 0; i < largo; i += 4096) {
+        memoria[i] = 1;
+    }
+    benchmark::DoNotOptimize(memoria.get());
+}
+
 // What the scenario printed: one figure, or several apart.
 std::vector<double> cifrasEnHijo(const char* nombre, const QString& archivo) {
+    calentarMemoria(archivo);
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     hijo.start(QCoreApplication::applicationFilePath(),
@@ -300,6 +320,7 @@ double enHijo(const char* nombre, const QString& archivo) {
 // What reading the file costs, and translating it with the command-line
 // tool, to /dev/null.
 double programa(const QString& nombre, const QStringList& argumentos) {
+    calentarMemoria(argumentos.back());
     QProcess hijo;
     hijo.setStandardOutputFile(QProcess::nullDevice());
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();

@@ -2,7 +2,7 @@
 
 #include "Acerca.h"
 #include "Align.h"
-#include "Analisis.h"
+#include "AnalisisAlLado.h"
 #include "Ansi.h"
 #include "Archivos.h"
 #include "ErrorBox.h"
@@ -51,6 +51,44 @@ struct TTraducido {
 };
 
 namespace {
+
+// The run's work, on the work's thread: the translation behind what the
+// translation field held, made ready for the translation memo; the long
+// lines of an empty one are wrapped here as well. Each piece the engine
+// writes is looked at by the one pass on a thread beside, while the next
+// is translated.
+TTraducido traducirParaMemo(cipher::TTraductor& traductor, std::string_view fuente,
+                            const std::string& previo, bool vacia,
+                            const plataforma::TVistaDeMemo::TMedida& medida,
+                            plataforma::TProgreso& progreso) {
+    // The translation is written into room for all of it and for the
+    // memo's first edits, in large pages where the system gives them: a
+    // fresh buffer of a big text costs its page faults.
+    const std::size_t previsto = previo.size() + fuente.size() + 2;
+    std::string texto;
+    texto.reserve(previsto + core::TTextoEnBytes::kHuecoInicial);
+    core::sistema::pedirPaginasGrandes(texto.data(), previsto);
+    texto = previo;
+    progreso.ponerTotal(fuente.size());
+    // After the text, so that the pass stops before it goes, however the
+    // run ends.
+    core::TAnalisisAlLado analisis(previsto);
+    traductor.traducirTexto(fuente, texto, [&](cipher::TTraductor::TAvance a) {
+        // The room the next piece may ask for must be there already, or
+        // the bytes may move while the pass looks at them.
+        if (texto.capacity() < a.escritos + 2 * cipher::TTraductor::kPieza + 2) {
+            analisis.detener();
+        }
+        analisis.agregar(texto.data(), a.escritos);
+        progreso.avanzar(a.leidos);
+    });
+    core::THechos hechos = analisis.terminar(texto.data(), texto.size());
+    if (vacia) {
+        return {plataforma::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
+    }
+    return {plataforma::TTextoParaMemo{
+        plataforma::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
+}
 
 QColor colorCara() {
     return QApplication::palette().color(QPalette::Button);
@@ -315,8 +353,6 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
     if (fuente.empty()) {
         return;
     }
-    // The translation is made ready on the work's thread too: the long
-    // lines of an empty translation memo are wrapped there as well.
     const bool vacia = ui->Memo2->documento().size() == 0;
     plataforma::TTarea tarea{QStringLiteral("Traduciendo..."),
                              plataforma::TCancelable::No,
@@ -325,30 +361,7 @@ void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
         std::move(tarea),
         [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
          previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
-            // The translation is written into room for all of it and for
-            // the memo's first edits, in large pages where the system gives
-            // them: a fresh buffer of a big text costs its page faults.
-            const std::size_t previsto = previo.size() + fuente.size() + 2;
-            std::string texto;
-            texto.reserve(previsto + core::TTextoEnBytes::kHuecoInicial);
-            core::sistema::pedirPaginasGrandes(texto.data(), previsto);
-            texto = previo;
-            progreso.ponerTotal(fuente.size());
-            // Each piece the engine writes is looked at by the one pass
-            // while it is still in the cache, which is all the memo needs
-            // to take it.
-            core::TAnalisis analisis(previsto);
-            traductor_.traducirTexto(fuente, texto, [&](cipher::TTraductor::TAvance a) {
-                analisis.agregar(texto.data(), a.escritos);
-                progreso.avanzar(a.leidos);
-            });
-            core::THechos hechos = analisis.terminar(texto.data(), texto.size());
-            if (vacia) {
-                return TTraducido{
-                    plataforma::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
-            }
-            return TTraducido{plataforma::TTextoParaMemo{
-                plataforma::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
+            return traducirParaMemo(traductor_, fuente, previo, vacia, medida, progreso);
         },
         [this, fuente, sinBarras = std::move(sinBarras)](const plataforma::TFin<TTraducido>& fin) {
             mostrarTraducido(fuente, fin);
