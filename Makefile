@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench screenshot package windows windows-test fuzz format format-check tidy clean
+.PHONY: all deps configure build test run bench bench-peers screenshot package windows windows-test fuzz format format-check tidy clean
 
 all: build
 
@@ -53,6 +53,12 @@ bench: build
 	$(BUILD_DIR)/bench/cli_bench
 	$(BUILD_DIR)/bench/texto_bench
 	$(BUILD_DIR)/bench/window_bench
+
+# The open beside vim (in xterm) and glogg, in a real X window, on the
+# files `make bench` made.
+bench-peers: build
+	@tools/install-deps screenshot peers
+	tools/pares $(BUILD_DIR)
 
 # Each fuzz target for FUZZ_SECONDS, in a clang build of its own.
 fuzz:
