@@ -110,7 +110,10 @@ void TTextoEnBytes::insertar(std::size_t posicion, std::string_view bytes,
     }
     posicion = std::min(posicion, size());
     partirSaltos(posicion);
-    antes_.reserve(antes_.size() + saltos.size());
+    // Grown by half again at least, so that many appends cost linear time.
+    if (const std::size_t hacen = antes_.size() + saltos.size(); hacen > antes_.capacity()) {
+        antes_.reserve(std::max(hacen, antes_.capacity() + antes_.capacity() / 2));
+    }
     for (const TSalto lf : saltos) {
         antes_.push_back(static_cast<TSalto>(posicion + lf));
     }

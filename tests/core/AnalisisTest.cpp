@@ -139,7 +139,8 @@ TEST(Analysis, BesideAReadItFindsTheSameAndStopsBeforeTheBytesMove) {
         leido.reserve(previsto + 1);
         TAnalisisAlLado analisis(previsto);
         while (leido.size() < t.size()) {
-            const std::size_t pieza = std::min(t.size() - leido.size(), 1 + rng() % 9000);
+            const std::size_t pieza =
+                std::min<std::size_t>(t.size() - leido.size(), 1 + rng() % 9000);
             if (leido.size() + pieza > leido.capacity()) {
                 analisis.detener();
             }
