@@ -4,32 +4,26 @@
 #include <array>
 
 namespace tarvex::cipher::detail {
-namespace {
 
-struct TLista {
-    std::array<TNucleos, 3> juegos{};
-    std::size_t cuantos = 0;
-
-    TLista() {
-        juegos[cuantos++] = portable::kNucleos;
+std::size_t juegosQueCorre() noexcept {
 #ifdef TARVEX_X86
-        juegos[cuantos++] = sse2::kNucleos;
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-            juegos[cuantos++] = avx2::kNucleos;
-        }
+    // The AVX2 kernels count with the popcount instruction too, which
+    // every processor with AVX2 has.
+    static const std::size_t kCuantos =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? 3 : 2;
+    return kCuantos;
+#else
+    return 1;
 #endif
-    }
-};
-
-const TLista& lista() noexcept {
-    static const TLista kLista;
-    return kLista;
 }
 
-} // namespace
-
 std::span<const TNucleos> nucleosDisponibles() noexcept {
-    return {lista().juegos.data(), lista().cuantos};
+    static const std::array kTodos{portable::kNucleos,
+#ifdef TARVEX_X86
+                                   sse2::kNucleos, avx2::kNucleos
+#endif
+    };
+    return std::span<const TNucleos>(kTodos).first(juegosQueCorre());
 }
 
 const TNucleos& nucleos() noexcept {

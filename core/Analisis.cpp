@@ -1,6 +1,7 @@
 #include "Analisis.h"
 
 #include "AnalisisNucleos.h"
+#include "Nucleos.h"
 #include "Sistema.h"
 
 #include <algorithm>
@@ -8,32 +9,14 @@
 
 namespace tarvex::core {
 namespace detail {
-namespace {
-
-struct TLista {
-    std::array<TNucleoDeAnalisis, 3> juegos{};
-    std::size_t cuantos = 0;
-
-    TLista() {
-        juegos[cuantos++] = portable::kAnalisis;
-#ifdef TARVEX_X86
-        juegos[cuantos++] = sse2::kAnalisis;
-        if (__builtin_cpu_supports("avx2")) {
-            juegos[cuantos++] = avx2::kAnalisis;
-        }
-#endif
-    }
-};
-
-const TLista& lista() noexcept {
-    static const TLista kLista;
-    return kLista;
-}
-
-} // namespace
 
 std::span<const TNucleoDeAnalisis> analisisDisponibles() noexcept {
-    return {lista().juegos.data(), lista().cuantos};
+    static const std::array kTodos{portable::kAnalisis,
+#ifdef TARVEX_X86
+                                   sse2::kAnalisis, avx2::kAnalisis
+#endif
+    };
+    return std::span<const TNucleoDeAnalisis>(kTodos).first(cipher::detail::juegosQueCorre());
 }
 
 const TNucleoDeAnalisis& analisis() noexcept {

@@ -21,68 +21,38 @@
 namespace tarvex::core::detail::TARVEX_ESPACIO {
 namespace {
 
+using x86::TARVEX_ESPACIO::TVector;
+using TRegistro = TVector::TRegistro;
+
 #if TARVEX_ANCHO == 32
-using TRegistro = __m256i;
-TRegistro cargar(const std::uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const TRegistro*>(p));
-}
-TRegistro todos(char c) {
-    return _mm256_set1_epi8(c);
-}
-TRegistro igual(TRegistro a, TRegistro b) {
-    return _mm256_cmpeq_epi8(a, b);
-}
-TRegistro o(TRegistro a, TRegistro b) {
-    return _mm256_or_si256(a, b);
-}
-std::uint64_t mascara(TRegistro v) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-}
 // Adds to `suma`'s four 64-bit lanes how many bytes of `v` are beyond ASCII.
 TRegistro sumarAltos(TRegistro suma, TRegistro v) {
-    const TRegistro altos = _mm256_and_si256(_mm256_srli_epi16(v, 7), todos(1));
-    return _mm256_add_epi64(suma, _mm256_sad_epu8(altos, _mm256_setzero_si256()));
+    const TRegistro altos = _mm256_and_si256(_mm256_srli_epi16(v, 7), TVector::todos(1));
+    return _mm256_add_epi64(suma, _mm256_sad_epu8(altos, TVector::cero()));
 }
 std::size_t total(TRegistro suma) {
     alignas(32) std::uint64_t carriles[4];
     _mm256_store_si256(reinterpret_cast<TRegistro*>(carriles), suma);
     return static_cast<std::size_t>(carriles[0] + carriles[1] + carriles[2] + carriles[3]);
 }
-TRegistro cero() {
-    return _mm256_setzero_si256();
-}
 #else
-using TRegistro = __m128i;
-TRegistro cargar(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const TRegistro*>(p));
-}
-TRegistro todos(char c) {
-    return _mm_set1_epi8(c);
-}
-TRegistro igual(TRegistro a, TRegistro b) {
-    return _mm_cmpeq_epi8(a, b);
-}
-TRegistro o(TRegistro a, TRegistro b) {
-    return _mm_or_si128(a, b);
-}
-std::uint64_t mascara(TRegistro v) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-}
 TRegistro sumarAltos(TRegistro suma, TRegistro v) {
-    const TRegistro altos = _mm_and_si128(_mm_srli_epi16(v, 7), todos(1));
-    return _mm_add_epi64(suma, _mm_sad_epu8(altos, _mm_setzero_si128()));
+    const TRegistro altos = _mm_and_si128(_mm_srli_epi16(v, 7), TVector::todos(1));
+    return _mm_add_epi64(suma, _mm_sad_epu8(altos, TVector::cero()));
 }
 std::size_t total(TRegistro suma) {
     alignas(16) std::uint64_t carriles[2];
     _mm_store_si128(reinterpret_cast<TRegistro*>(carriles), suma);
     return static_cast<std::size_t>(carriles[0] + carriles[1]);
 }
-TRegistro cero() {
-    return _mm_setzero_si128();
-}
 #endif
 
-constexpr std::size_t kAncho = TARVEX_ANCHO;
+// A vector's bytes that `cuales` marks, as bits from `corrido` on.
+std::uint64_t bits(TRegistro cuales, unsigned corrido) {
+    return std::uint64_t{TVector::mascara(cuales)} << corrido;
+}
+
+constexpr std::size_t kAncho = TVector::kAncho;
 constexpr std::size_t kTramo = 64;
 constexpr std::size_t kPorTramo = kTramo / kAncho;
 
@@ -117,11 +87,11 @@ std::size_t analizar(const std::uint8_t* texto, std::size_t desde, std::size_t h
                      std::size_t leidos, std::uint32_t* saltos, TEstadoDeAnalisis& e) {
     std::size_t n = 0;
     std::size_t i = desde;
-    const TRegistro lf = todos('\n');
-    const TRegistro cr = todos('\r');
-    const TRegistro nulo = todos('\0');
-    const TRegistro fin = todos('\x1A');
-    TRegistro suma = cero();
+    const TRegistro lf = TVector::todos('\n');
+    const TRegistro cr = TVector::todos('\r');
+    const TRegistro nulo = TVector::todos('\0');
+    const TRegistro fin = TVector::todos('\x1A');
+    TRegistro suma = TVector::cero();
     TValidador utf8(texto, desde, e);
     // Whether the byte before the stretch is a CR, for its LF.
     std::uint64_t crAntes = desde > 0 && texto[desde - 1] == '\r' ? 1 : 0;
@@ -129,13 +99,14 @@ std::size_t analizar(const std::uint8_t* texto, std::size_t desde, std::size_t h
         TMascaras m;
         TRegistro v[kPorTramo];
         for (std::size_t k = 0; k < kPorTramo; ++k) {
-            v[k] = cargar(texto + i + k * kAncho);
+            v[k] = TVector::cargar(texto + i + k * kAncho);
             suma = sumarAltos(suma, v[k]);
-            const unsigned corrido = static_cast<unsigned>(k * kAncho);
-            m.lf |= mascara(igual(v[k], lf)) << corrido;
-            m.cr |= mascara(igual(v[k], cr)) << corrido;
-            m.raros |= mascara(o(igual(v[k], nulo), igual(v[k], fin))) << corrido;
-            m.altos |= mascara(v[k]) << corrido;
+            const auto corrido = static_cast<unsigned>(k * kAncho);
+            m.lf |= bits(TVector::igual(v[k], lf), corrido);
+            m.cr |= bits(TVector::igual(v[k], cr), corrido);
+            m.raros |=
+                bits(TVector::o(TVector::igual(v[k], nulo), TVector::igual(v[k], fin)), corrido);
+            m.altos |= bits(v[k], corrido);
         }
         // An LF with no CR before it, or a CR with no LF after it.
         const std::uint64_t lfDespues =

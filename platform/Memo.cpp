@@ -121,11 +121,6 @@ TMemo::~TMemo() {
     documento_.quitarObservador(*this);
 }
 
-TTextoParaMemo TMemo::preparar(std::string texto, const TVistaDeMemo::TMedida& medida) {
-    core::THechos hechos = core::analizar(texto);
-    return preparar(std::move(texto), std::move(hechos), medida);
-}
-
 TTextoParaMemo TMemo::preparar(std::string texto, core::THechos hechos,
                                const TVistaDeMemo::TMedida& medida) {
     TTextoParaMemo listo{preparar(std::move(texto), std::move(hechos)), medida, {}};

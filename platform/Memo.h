@@ -121,7 +121,6 @@ public:
     void SetText(core::TTextoListo listo) { documento_.ponerTexto(std::move(listo)); }
     // The same with the rows worked out beside it, with `medida`, this
     // memo's measures as `vista().medida()` gave them.
-    static TTextoParaMemo preparar(std::string texto, const TVistaDeMemo::TMedida& medida);
     static TTextoParaMemo preparar(std::string texto, core::THechos hechos,
                                    const TVistaDeMemo::TMedida& medida);
     void SetText(TTextoParaMemo texto);

@@ -122,8 +122,9 @@ TVistaDeMemo::TMedida TVistaDeMemo::medida() const {
     if (!avancesListos_) {
         const std::array<char16_t, 256>& ansi = tablaAnsi();
         for (std::size_t b = 0; b < avancesDeBytes_.size(); ++b) {
-            avancesDeBytes_[b] = enFijo(medidaDe(ansi[b]).avance);
-            sobrasDeBytes_[b] = enFijo(medidaDe(ansi[b]).sobra);
+            const TMedidaDeCaracter& c = medidaDe(ansi[b]);
+            avancesDeBytes_[b] = enFijo(c.avance);
+            sobrasDeBytes_[b] = enFijo(c.sobra);
         }
         avancesListos_ = true;
     }
@@ -213,8 +214,9 @@ TVistaDeMemo::TFilasLargas TVistaDeMemo::envolver(std::size_t linea, std::size_t
             std::size_t deUtf8 = 1;
             punto = core::caracterUtf8(bytes.substr(i), deUtf8);
             largo = deUtf8;
-            w = enFijo(medidaDe(punto).avance);
-            sobra = enFijo(medidaDe(punto).sobra);
+            const TMedidaDeCaracter& c = medidaDe(punto);
+            w = enFijo(c.avance);
+            sobra = enFijo(c.sobra);
         }
         if (punto == U' ' || punto == U'\t') {
             cortes.blanco(i + largo, punto == U'\t' ? m.tab - cortes.x % m.tab : w);
