@@ -1,8 +1,8 @@
-#include "Aplicacion.h"
+#include "app/Aplicacion.h"
 
-#include "Letras.h"
-#include "Master.h"
-#include "Titulo.h"
+#include "app/Titulo.h"
+#include "forms/Master.h"
+#include "vcl/Letras.h"
 
 #include <QIcon>
 
@@ -20,8 +20,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(icono);
     // Lets the desktop match the windows to the installed launcher.
     setDesktopFileName(QStringLiteral("tarvex"));
-    plataforma::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS), devicePixelRatio());
-    setFont(plataforma::letraDeDiseno(11));
+    vcl::cargarLetrasDeDiseno(QStringLiteral(TARVEX_LETRAS), devicePixelRatio());
+    setFont(vcl::letraDeDiseno(11));
 }
 
 int TApplication::Run(forms::TForm1& principal) {

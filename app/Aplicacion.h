@@ -2,7 +2,7 @@
 // typeface, and the order in which the windows come and go.
 #pragma once
 
-#include "Espanol.h"
+#include "app/Espanol.h"
 
 #include <QApplication>
 

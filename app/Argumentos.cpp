@@ -1,8 +1,8 @@
-#include "Argumentos.h"
+#include "app/Argumentos.h"
 
-#include "Idioma.h"
-#include "Rutas.h"
-#include "Sistema.h"
+#include "core/Idioma.h"
+#include "core/Sistema.h"
+#include "rtl/Rutas.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -32,7 +32,7 @@ constexpr const char* kAyudaEn =
 std::optional<int> leerArgumentos(int argc, char** argv, TArgumentos& argumentos) {
     QStringList lista;
     for (const std::string& argumento : core::sistema::argumentos(argc, argv)) {
-        lista << plataforma::rutaDeQt(argumento);
+        lista << rtl::rutaDeQt(argumento);
     }
     QCommandLineParser p;
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});

@@ -1,4 +1,4 @@
-#include "Arranque.h"
+#include "app/Arranque.h"
 
 #include <QString>
 

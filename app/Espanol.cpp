@@ -1,4 +1,4 @@
-#include "Espanol.h"
+#include "app/Espanol.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

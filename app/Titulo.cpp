@@ -1,4 +1,4 @@
-#include "Titulo.h"
+#include "app/Titulo.h"
 
 #include <algorithm>
 

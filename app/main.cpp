@@ -1,8 +1,8 @@
-#include "Acerca.h"
-#include "Aplicacion.h"
-#include "Argumentos.h"
-#include "Arranque.h"
-#include "Master.h"
+#include "app/Aplicacion.h"
+#include "app/Argumentos.h"
+#include "app/Arranque.h"
+#include "forms/Acerca.h"
+#include "forms/Master.h"
 
 int main(int argc, char** argv) {
     tarvex::app::TArgumentos argumentos;

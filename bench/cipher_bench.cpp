@@ -1,7 +1,7 @@
 // Throughput of whole-line translation over realistic Spanish text, beside
 // a plain memcpy of the same bytes.
-#include "TextoEspanol.h"
-#include "Traductor.h"
+#include "bench/TextoEspanol.h"
+#include "cipher/Traductor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // tarvex-cli on a 128 MiB text beside GNU tr with a full 256-byte map on the
 // same file: throughput and the peak memory of each process.
-#include "TextoEspanol.h"
+#include "bench/TextoEspanol.h"
 
 #include <benchmark/benchmark.h>
 

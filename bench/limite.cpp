@@ -2,7 +2,7 @@
 // file into one buffer (in large pages where the system gives them, as the
 // window's open asks) and count its line feeds, nothing else.
 //   tarvex-limite FILE
-#include "Sistema.h"
+#include "core/Sistema.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,10 +2,10 @@
 // that finds what a pane needs of a text (each kernel, both encodings),
 // taking a whole file with its line index, typing into it, and finding
 // lines.
-#include "Analisis.h"
-#include "AnalisisNucleos.h"
-#include "TextoEnBytes.h"
-#include "TextoEspanol.h"
+#include "bench/TextoEspanol.h"
+#include "core/Analisis.h"
+#include "core/AnalisisNucleos.h"
+#include "core/TextoEnBytes.h"
 
 #include <benchmark/benchmark.h>
 

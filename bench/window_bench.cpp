@@ -19,15 +19,15 @@
 //
 // Every measurement runs in a child process of its own, so that peak memory
 // and caches are its own; the child prints what it measured.
-#include "Aplicacion.h"
-#include "Archivos.h"
-#include "Dialogs.h"
-#include "Edit.h"
-#include "Master.h"
-#include "Memo.h"
-#include "Ocupacion.h"
-#include "Sistema.h"
-#include "TextoEspanol.h"
+#include "app/Aplicacion.h"
+#include "bench/TextoEspanol.h"
+#include "core/Sistema.h"
+#include "forms/Master.h"
+#include "memo/Memo.h"
+#include "rtl/Archivos.h"
+#include "trabajo/Ocupacion.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Edit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,11 +55,11 @@ using namespace tarvex;
 const char* const kClave = "4721";
 
 // Answers every file dialog with one name.
-class DialogoFijo : public plataforma::TDialogos {
+class DialogoFijo : public vcl::TDialogos {
 public:
     explicit DialogoFijo(QString nombre) : nombre_(std::move(nombre)) { instalar(this); }
     ~DialogoFijo() override { instalar(nullptr); }
-    bool ejecutar(plataforma::TFileDialog& d, QWidget*) override {
+    bool ejecutar(vcl::TFileDialog& d, QWidget*) override {
         d.FileName = nombre_;
         return true;
     }
@@ -82,8 +82,8 @@ template <typename F> double segundos(F&& hacer) {
     return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
 }
 
-plataforma::TMemo& memo(forms::TForm1& form1, const char* nombre) {
-    return *form1.findChild<plataforma::TMemo*>(QString::fromLatin1(nombre));
+memo::TMemo& memo(forms::TForm1& form1, const char* nombre) {
+    return *form1.findChild<memo::TMemo*>(QString::fromLatin1(nombre));
 }
 
 // The command's work, to the end of its continuation.
@@ -101,8 +101,8 @@ void abrirEn(forms::TForm1& form1, const QString& archivo) {
 }
 
 void traducirEn(forms::TForm1& form1) {
-    form1.findChild<plataforma::TEdit*>(QStringLiteral("Edit2"))->SetText(kClave);
-    form1.Edit2KeyDown(plataforma::VK_RETURN, {});
+    form1.findChild<vcl::TEdit*>(QStringLiteral("Edit2"))->SetText(kClave);
+    form1.Edit2KeyDown(vcl::VK_RETURN, {});
     esperarLibre(form1);
     memo(form1, "Memo2").repaint();
 }
@@ -165,7 +165,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         traducirEn(form1);
         const std::string bytes(memo(form1, "Memo2").Text());
         std::printf("%.6f\n", segundos([&] {
-                        plataforma::guardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
+                        rtl::guardarArchivo(archivo + QStringLiteral(".salida.cod"), bytes);
                     }));
     } else if (nombre == "peak-open") {
         // From the window as it stands: what the process held before it
@@ -197,7 +197,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         std::printf("%ld %ld %ld\n", primera, segunda, limpio - conFuente);
     } else if (nombre == "type") {
         abrirEn(form1, archivo);
-        plataforma::TMemo& m = memo(form1, "Memo1");
+        memo::TMemo& m = memo(form1, "Memo1");
         double peor = 0;
         const std::size_t total = m.Text().size();
         for (std::size_t i = 0; i < 8; ++i) {
@@ -209,9 +209,9 @@ int escenario(const std::string& nombre, const QString& archivo) {
     } else if (nombre == "reader") {
         // The same text as UTF-8, with a screen reader listening: the
         // slowest of some keystrokes and caret moves at its end.
-        std::string texto = bench::comoUtf8(core::TArchivoDeTexto(archivo.toStdString())
-                                                .leerTodo(plataforma::TMemo::kCapacidad, 0));
-        plataforma::TMemo& m = memo(form1, "Memo1");
+        std::string texto = bench::comoUtf8(
+            core::TArchivoDeTexto(archivo.toStdString()).leerTodo(memo::TMemo::kCapacidad, 0));
+        memo::TMemo& m = memo(form1, "Memo1");
         m.SetText(std::move(texto));
         QAccessible::setActive(true);
         QAccessible::queryAccessibleInterface(&m);
@@ -242,7 +242,7 @@ int escenario(const std::string& nombre, const QString& archivo) {
         std::printf("%.6f\n", static_cast<double>(peor) / 1e9);
     } else if (nombre == "jump") {
         abrirEn(form1, archivo);
-        plataforma::TMemo& m = memo(form1, "Memo1");
+        memo::TMemo& m = memo(form1, "Memo1");
         const double fin = segundos([&] { pulsar(m, Qt::Key_End, Qt::ControlModifier); });
         const double inicio = segundos([&] { pulsar(m, Qt::Key_Home, Qt::ControlModifier); });
         std::printf("%.6f\n", std::max(fin, inicio));

@@ -1,21 +1,11 @@
 // Picks the kernel set once, by what the processor says it runs.
-#include "Nucleos.h"
+#include "cipher/Nucleos.h"
+
+#include "simd/Juegos.h"
 
 #include <array>
 
 namespace tarvex::cipher::detail {
-
-std::size_t juegosQueCorre() noexcept {
-#ifdef TARVEX_X86
-    // The AVX2 kernels count with the popcount instruction too, which
-    // every processor with AVX2 has.
-    static const std::size_t kCuantos =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? 3 : 2;
-    return kCuantos;
-#else
-    return 1;
-#endif
-}
 
 std::span<const TNucleos> nucleosDisponibles() noexcept {
     static const std::array kTodos{portable::kNucleos,
@@ -23,7 +13,7 @@ std::span<const TNucleos> nucleosDisponibles() noexcept {
                                    sse2::kNucleos, avx2::kNucleos
 #endif
     };
-    return std::span<const TNucleos>(kTodos).first(juegosQueCorre());
+    return std::span<const TNucleos>(kTodos).first(simd::juegosQueCorre());
 }
 
 const TNucleos& nucleos() noexcept {

@@ -56,12 +56,6 @@ const TNucleos& nucleos() noexcept;
 // each to the portable one.
 std::span<const TNucleos> nucleosDisponibles() noexcept;
 
-// How many of the instruction sets our kernels are built for, in the
-// order portable, SSE2, AVX2, this processor runs: the first that many of
-// a list of kernels in that order are the ones to offer. The engine's
-// kernels and the text pass's are picked by it.
-std::size_t juegosQueCorre() noexcept;
-
 // The sets themselves, for the dispatcher.
 namespace portable {
 extern const TNucleos kNucleos;

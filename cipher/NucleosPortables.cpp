@@ -1,7 +1,7 @@
 // The kernels in plain C++, for any processor; the vector ones must give
 // exactly what these give.
-#include "Nucleos.h"
-#include "Traductor.h"
+#include "cipher/Nucleos.h"
+#include "cipher/Traductor.h"
 
 namespace tarvex::cipher::detail::portable {
 namespace {

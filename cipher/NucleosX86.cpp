@@ -3,14 +3,14 @@
 // (AVX2, compiled with its own target flags). Nothing inline from the
 // standard library is used here, so that no AVX2 copy of it can stand in for
 // the one the rest of the program calls.
-#include "AnchoX86.h"
-#include "Nucleos.h"
-#include "Traductor.h"
+#include "cipher/Nucleos.h"
+#include "cipher/Traductor.h"
+#include "simd/AnchoX86.h"
 
 namespace tarvex::cipher::detail::TARVEX_ESPACIO {
 namespace {
 
-using x86::TARVEX_ESPACIO::TVector;
+using simd::TARVEX_ESPACIO::TVector;
 using TRegistro = TVector::TRegistro;
 constexpr std::size_t kAncho = TVector::kAncho;
 

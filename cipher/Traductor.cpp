@@ -1,7 +1,7 @@
-#include "Traductor.h"
+#include "cipher/Traductor.h"
 
-#include "Nucleos.h"
-#include "Secreto.h"
+#include "cipher/Nucleos.h"
+#include "cipher/Secreto.h"
 
 #include <algorithm>
 #include <bit>

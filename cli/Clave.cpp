@@ -1,9 +1,9 @@
-#include "Clave.h"
+#include "cli/Clave.h"
 
-#include "EntradaSalida.h"
-#include "PrimeraLinea.h"
-#include "Secreto.h"
-#include "Sistema.h"
+#include "cipher/Secreto.h"
+#include "cli/PrimeraLinea.h"
+#include "core/EntradaSalida.h"
+#include "core/Sistema.h"
 
 #include <array>
 #include <cstdlib>

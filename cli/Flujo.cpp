@@ -1,4 +1,4 @@
-#include "Flujo.h"
+#include "cli/Flujo.h"
 
 #include <algorithm>
 

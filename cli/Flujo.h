@@ -3,8 +3,8 @@
 // byte 0, every line translated and followed by CR LF.
 #pragma once
 
-#include "Buffer.h"
-#include "Traductor.h"
+#include "cipher/Traductor.h"
+#include "cli/Buffer.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,7 +3,7 @@
 // TerminalWindows.cpp.
 #pragma once
 
-#include "Clave.h"
+#include "cli/Clave.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "Salida.h"
+#include "cli/Salida.h"
 
-#include "Archivos.h"
-#include "Rutas.h"
-#include "Sistema.h"
+#include "core/Sistema.h"
+#include "rtl/Archivos.h"
+#include "rtl/Rutas.h"
 
 namespace tarvex::cli {
 
 TSalida::TSalida(const std::string& nombre) {
     if (nombre != "-") {
-        archivo_ = std::make_unique<plataforma::TArchivoDeSalida>(
-            plataforma::rutaDeQt(nombre), plataforma::TArchivoDeSalida::TLector::Esperar);
+        archivo_ = std::make_unique<rtl::TArchivoDeSalida>(rtl::rutaDeQt(nombre),
+                                                           rtl::TArchivoDeSalida::TLector::Esperar);
     }
 }
 

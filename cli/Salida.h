@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvex::plataforma {
+namespace tarvex::rtl {
 class TArchivoDeSalida;
 }
 
@@ -26,7 +26,7 @@ public:
     void terminar();
 
 private:
-    std::unique_ptr<plataforma::TArchivoDeSalida> archivo_;
+    std::unique_ptr<rtl::TArchivoDeSalida> archivo_;
 };
 
 } // namespace tarvex::cli

@@ -1,7 +1,7 @@
 // The key asked for on the terminal (/dev/tty), with its echo off.
-#include "Clave.h"
-#include "PrimeraLinea.h"
-#include "Senales.h"
+#include "cli/Clave.h"
+#include "cli/PrimeraLinea.h"
+#include "core/Senales.h"
 
 #include <cerrno>
 #include <csignal>

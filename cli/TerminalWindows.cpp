@@ -1,7 +1,7 @@
 // The key asked for on the console (CONIN$ and CONOUT$, wherever standard
 // input and output go), with its echo off.
-#include "Clave.h"
-#include "PrimeraLinea.h"
+#include "cli/Clave.h"
+#include "cli/PrimeraLinea.h"
 
 #include <windows.h>
 

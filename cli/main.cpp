@@ -1,17 +1,17 @@
 // tarvex-cli: translates a text file as the window does, for scripts and
 // batches. The output bytes are those that the window saves as ".cod" for
 // the same file, key and mode.
-#include "Ansi.h"
-#include "Buffer.h"
-#include "Clave.h"
-#include "EntradaSalida.h"
-#include "Flujo.h"
-#include "Idioma.h"
-#include "Mensajes.h"
-#include "Rutas.h"
-#include "Salida.h"
-#include "Sistema.h"
-#include "Traductor.h"
+#include "cipher/Traductor.h"
+#include "cli/Buffer.h"
+#include "cli/Clave.h"
+#include "cli/Flujo.h"
+#include "cli/Salida.h"
+#include "core/EntradaSalida.h"
+#include "core/Idioma.h"
+#include "core/Mensajes.h"
+#include "core/Sistema.h"
+#include "rtl/Ansi.h"
+#include "rtl/Rutas.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -115,7 +115,7 @@ std::string mostrable(std::string nombre) {
 
 // A message in the code page, for the terminal.
 std::string local(const std::string& mensaje) {
-    return plataforma::textoParaConsola(plataforma::ansiAQString(mensaje));
+    return rtl::textoParaConsola(rtl::ansiAQString(mensaje));
 }
 
 void decir(const std::string& mensaje) {

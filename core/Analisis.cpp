@@ -1,8 +1,8 @@
-#include "Analisis.h"
+#include "core/Analisis.h"
 
-#include "AnalisisNucleos.h"
-#include "Nucleos.h"
-#include "Sistema.h"
+#include "core/AnalisisNucleos.h"
+#include "core/Sistema.h"
+#include "simd/Juegos.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@ std::span<const TNucleoDeAnalisis> analisisDisponibles() noexcept {
                                    sse2::kAnalisis, avx2::kAnalisis
 #endif
     };
-    return std::span<const TNucleoDeAnalisis>(kTodos).first(cipher::detail::juegosQueCorre());
+    return std::span<const TNucleoDeAnalisis>(kTodos).first(simd::juegosQueCorre());
 }
 
 const TNucleoDeAnalisis& analisis() noexcept {

@@ -1,4 +1,4 @@
-#include "AnalisisAlLado.h"
+#include "core/AnalisisAlLado.h"
 
 namespace tarvex::core {
 

@@ -4,7 +4,7 @@
 // long as the read alone.
 #pragma once
 
-#include "Analisis.h"
+#include "core/Analisis.h"
 
 #include <condition_variable>
 #include <cstddef>

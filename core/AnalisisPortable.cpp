@@ -1,7 +1,7 @@
 // The portable kernel of the pass over a text: a byte at a time. It is the
 // one every other is checked against, and the one a processor without a
 // vector set of ours runs.
-#include "AnalisisNucleos.h"
+#include "core/AnalisisNucleos.h"
 
 namespace tarvex::core::detail::portable {
 namespace {

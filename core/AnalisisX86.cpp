@@ -11,17 +11,17 @@
 // on its own. Nothing inline from the standard library is used here, so
 // that no AVX2 copy of it can stand in for the one the rest of the program
 // calls.
-#include "AnalisisNucleos.h"
-#include "AnchoX86.h"
+#include "core/AnalisisNucleos.h"
+#include "simd/AnchoX86.h"
 
 #if TARVEX_ANCHO == 32
-#include "Utf8Avx2.h"
+#include "core/Utf8Avx2.h"
 #endif
 
 namespace tarvex::core::detail::TARVEX_ESPACIO {
 namespace {
 
-using x86::TARVEX_ESPACIO::TVector;
+using simd::TARVEX_ESPACIO::TVector;
 using TRegistro = TVector::TRegistro;
 
 #if TARVEX_ANCHO == 32

@@ -1,4 +1,4 @@
-#include "CodigoAnsi.h"
+#include "core/CodigoAnsi.h"
 
 #include <cstddef>
 

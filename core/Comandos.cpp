@@ -1,4 +1,4 @@
-#include "Comandos.h"
+#include "core/Comandos.h"
 
 namespace tarvex::core {
 

@@ -5,7 +5,7 @@
 // they move through are the view's, asked through `TFilas`.
 #pragma once
 
-#include "Documento.h"
+#include "core/Documento.h"
 
 #include <string_view>
 

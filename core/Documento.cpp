@@ -1,8 +1,8 @@
-#include "Documento.h"
+#include "core/Documento.h"
 
-#include "CodigoAnsi.h"
-#include "Entrada.h"
-#include "Utf8.h"
+#include "core/CodigoAnsi.h"
+#include "core/Entrada.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,12 +8,12 @@
 // tells every watcher: the view, the screen reader's events, the widget.
 #pragma once
 
-#include "Analisis.h"
-#include "Codificacion.h"
-#include "Historial.h"
-#include "IndiceDeCaracteres.h"
-#include "Marca.h"
-#include "TextoEnBytes.h"
+#include "core/Analisis.h"
+#include "core/Codificacion.h"
+#include "core/Historial.h"
+#include "core/IndiceDeCaracteres.h"
+#include "core/Marca.h"
+#include "core/TextoEnBytes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // A document's characters and words, in the memo's encoding: where the
 // caret steps, which run a double click takes, and the character index a
 // screen reader counts in.
-#include "Documento.h"
+#include "core/Documento.h"
 
-#include "CodigoAnsi.h"
-#include "Utf8.h"
+#include "core/CodigoAnsi.h"
+#include "core/Utf8.h"
 
 #include <utf8proc.h>
 

@@ -1,8 +1,8 @@
-#include "Entrada.h"
+#include "core/Entrada.h"
 
-#include "CodigoAnsi.h"
-#include "Secreto.h"
-#include "Utf8.h"
+#include "cipher/Secreto.h"
+#include "core/CodigoAnsi.h"
+#include "core/Utf8.h"
 
 #include <utf8proc.h>
 

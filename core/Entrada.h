@@ -8,7 +8,7 @@
 // code page has goes in as that letter), and counts them.
 #pragma once
 
-#include "Codificacion.h"
+#include "core/Codificacion.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "EntradaSalida.h"
+#include "core/EntradaSalida.h"
 
-#include "Sistema.h"
+#include "core/Sistema.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "Historial.h"
+#include "core/Historial.h"
 
 #include <utility>
 

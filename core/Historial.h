@@ -4,7 +4,7 @@
 // a word's worth of keys at a time.
 #pragma once
 
-#include "Codificacion.h"
+#include "core/Codificacion.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Idioma.h"
+#include "core/Idioma.h"
 
 #include <cstdlib>
 #include <string_view>

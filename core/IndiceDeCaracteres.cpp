@@ -1,6 +1,6 @@
-#include "IndiceDeCaracteres.h"
+#include "core/IndiceDeCaracteres.h"
 
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 

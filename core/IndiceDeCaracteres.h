@@ -6,8 +6,8 @@
 // on a short one.
 #pragma once
 
-#include "Codificacion.h"
-#include "TextoEnBytes.h"
+#include "core/Codificacion.h"
+#include "core/TextoEnBytes.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Lineas.h"
+#include "core/Lineas.h"
 
 #include <stdexcept>
 #include <utility>

@@ -4,7 +4,7 @@
 // many lines as one without it.
 #pragma once
 
-#include "Documento.h"
+#include "core/Documento.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Mensajes.h"
+#include "core/Mensajes.h"
 
 namespace tarvex::core {
 namespace {

@@ -1,7 +1,7 @@
 // Messages as every front end words them, in the code page.
 #pragma once
 
-#include "Traductor.h"
+#include "cipher/Traductor.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Senales.h"
+#include "core/Senales.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Sistema.h"
+#include "core/Sistema.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "TextoEnBytes.h"
+#include "core/TextoEnBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TextoPlano.h"
+#include "core/TextoPlano.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // on bytes, so that every front end and the fuzzers share them.
 #pragma once
 
-#include "Traductor.h"
+#include "cipher/Traductor.h"
 
 #include <optional>
 #include <string>

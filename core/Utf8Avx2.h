@@ -4,7 +4,7 @@
 // pass's vector kernel (AnalisisX86.cpp) only, which has the flags for it.
 #pragma once
 
-#include "AnalisisNucleos.h"
+#include "core/AnalisisNucleos.h"
 
 #include <immintrin.h>
 

@@ -1,7 +1,7 @@
-#include "Acerca.h"
+#include "forms/Acerca.h"
 
-#include "Letras.h"
 #include "ui_Acerca.h"
+#include "vcl/Letras.h"
 
 #include <QFontMetricsF>
 #include <QScreen>
@@ -20,7 +20,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     QFont titulo = ui->Label1->font();
     titulo.setPixelSize(19);
     ui->Label1->setFont(titulo);
-    plataforma::ajustarLetras(*this);
+    vcl::ajustarLetras(*this);
     QPalette navy = ui->Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     ui->Label1->setPalette(navy);

@@ -1,25 +1,25 @@
-#include "Master.h"
+#include "forms/Master.h"
 
-#include "Acerca.h"
-#include "Align.h"
-#include "AnalisisAlLado.h"
-#include "Ansi.h"
-#include "Archivos.h"
-#include "ErrorBox.h"
-#include "Foco.h"
-#include "Glyph.h"
-#include "Label.h"
-#include "Letras.h"
-#include "MainMenu.h"
-#include "Memo.h"
-#include "Mensajes.h"
-#include "Ocupacion.h"
-#include "Panel.h"
-#include "Rutas.h"
-#include "Secreto.h"
-#include "Sistema.h"
-#include "TextoPlano.h"
+#include "cipher/Secreto.h"
+#include "core/AnalisisAlLado.h"
+#include "core/Mensajes.h"
+#include "core/Sistema.h"
+#include "core/TextoPlano.h"
+#include "forms/Acerca.h"
+#include "memo/Memo.h"
+#include "rtl/Ansi.h"
+#include "rtl/Archivos.h"
+#include "rtl/Rutas.h"
+#include "trabajo/Ocupacion.h"
 #include "ui_Master.h"
+#include "vcl/Align.h"
+#include "vcl/ErrorBox.h"
+#include "vcl/Foco.h"
+#include "vcl/Glyph.h"
+#include "vcl/Label.h"
+#include "vcl/Letras.h"
+#include "vcl/MainMenu.h"
+#include "vcl/Panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,12 +42,12 @@
 
 namespace tarvex::forms {
 
-using plataforma::protegido;
-using plataforma::TScrollStyle;
+using memo::TScrollStyle;
+using vcl::protegido;
 
 // What a run gives: the translation, made ready for the translation memo.
 struct TTraducido {
-    plataforma::TTextoParaMemo texto;
+    memo::TTextoParaMemo texto;
 };
 
 namespace {
@@ -59,8 +59,8 @@ namespace {
 // is translated.
 TTraducido traducirParaMemo(cipher::TTraductor& traductor, std::string_view fuente,
                             const std::string& previo, bool vacia,
-                            const plataforma::TVistaDeMemo::TMedida& medida,
-                            plataforma::TProgreso& progreso) {
+                            const memo::TVistaDeMemo::TMedida& medida,
+                            trabajo::TProgreso& progreso) {
     // The translation is written into room for all of it and for the
     // memo's first edits, in large pages where the system gives them: a
     // fresh buffer of a big text costs its page faults.
@@ -84,10 +84,10 @@ TTraducido traducirParaMemo(cipher::TTraductor& traductor, std::string_view fuen
     });
     core::THechos hechos = analisis.terminar(texto.data(), texto.size());
     if (vacia) {
-        return {plataforma::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
+        return {memo::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
     }
-    return {plataforma::TTextoParaMemo{
-        plataforma::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
+    return {memo::TTextoParaMemo{
+        memo::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
 }
 
 QColor colorCara() {
@@ -100,9 +100,9 @@ const QKeySequence kAtajoDeLaClave(Qt::CTRL | Qt::Key_L);
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
-    plataforma::ajustarLetras(*this);
-    plataforma::aplicarAlineacion(ui->AreaCliente);
-    ocupacion_ = std::make_unique<plataforma::TOcupacion>(*this, *ui->Panel2);
+    vcl::ajustarLetras(*this);
+    vcl::aplicarAlineacion(ui->AreaCliente);
+    ocupacion_ = std::make_unique<trabajo::TOcupacion>(*this, *ui->Panel2);
     crearComponentes();
     conectarComandos();
     ui->Edit1->setFocus();
@@ -112,7 +112,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 TForm1::~TForm1() = default;
 
 void TForm1::crearComponentes() {
-    ui->SpeedButton1->setIcon(plataforma::glifoDeDosEstados(QStringLiteral(":/padlock.xpm")));
+    ui->SpeedButton1->setIcon(vcl::glifoDeDosEstados(QStringLiteral(":/padlock.xpm")));
     // The padlock takes no focus, as a speed button does; its shortcut is
     // the keyboard's way to the key bar.
     ui->SpeedButton1->setToolTip(ui->SpeedButton1->toolTip() + QStringLiteral(" (") +
@@ -136,11 +136,11 @@ void TForm1::crearComponentes() {
     ui->Panel2->setAccessibleDescription(QStringLiteral("Barra de estado"));
     ui->Panel8->setColor(colorCara());
 
-    OpenDialog1.tipo = plataforma::TFileDialog::TTipo::Abrir;
+    OpenDialog1.tipo = vcl::TFileDialog::TTipo::Abrir;
     OpenDialog1.Title = QStringLiteral("Abrir archivo");
     OpenDialog1.Filter = {QStringLiteral("Archivos de Texto ASCII (*.txt)"),
                           QStringLiteral("Otros archivos de Texto ASCII (*.*)")};
-    SaveDialog1.tipo = plataforma::TFileDialog::TTipo::Guardar;
+    SaveDialog1.tipo = vcl::TFileDialog::TTipo::Guardar;
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -153,7 +153,7 @@ void TForm1::crearComponentes() {
     PopupMenu1->addAction(ui->GuardarArchivoCodificado1);
 
     // The right end of the status bar says how each memo shows its bytes.
-    codificaciones_ = new plataforma::TLabel(ui->Panel2);
+    codificaciones_ = new vcl::TLabel(ui->Panel2);
     codificaciones_->setObjectName(QStringLiteral("Codificaciones"));
     auto* barra = new QHBoxLayout(ui->Panel2);
     barra->setContentsMargins(0, 0, 8, 0);
@@ -172,8 +172,8 @@ void TForm1::mostrarCodificaciones() {
             .arg(cambiados == 1 ? QStringLiteral("carácter puesto")
                                 : QStringLiteral("caracteres puestos"));
     };
-    const auto de = [&](const char* nombre, const plataforma::TMemo& memo) {
-        QString texto = QString::fromUtf8(nombre) + plataforma::nombreDe(memo.codificacion());
+    const auto de = [&](const char* nombre, const memo::TMemo& memo) {
+        QString texto = QString::fromUtf8(nombre) + rtl::nombreDe(memo.codificacion());
         if (memo.cambiados() > 0) {
             texto += QStringLiteral(", ") + puestos(memo.cambiados());
         }
@@ -218,8 +218,8 @@ void TForm1::conectarComandos() {
     // "Información del archivo - Text File Information" has no command.
 
     connect(ui->SpeedButton1, &QToolButton::clicked, this, orden([this] { SpeedButton1Click(); }));
-    connect(ui->Edit2, &plataforma::TEdit::KeyDown, this,
-            orden([this](int key, plataforma::TShiftState shift) { Edit2KeyDown(key, shift); }));
+    connect(ui->Edit2, &vcl::TEdit::KeyDown, this,
+            orden([this](int key, vcl::TShiftState shift) { Edit2KeyDown(key, shift); }));
     // An emptied key field takes the key out of the engine too (a run under
     // way, which needs it, keeps the field as it is).
     connect(ui->Edit2, &QLineEdit::textChanged, this, [this](const QString& texto) {
@@ -227,20 +227,18 @@ void TForm1::conectarComandos() {
             traductor_.olvidar();
         }
     });
-    for (plataforma::TMemo* memo : {ui->Memo1, ui->Memo2}) {
-        connect(memo, &plataforma::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
-        connect(memo, &plataforma::TMemo::edicionRechazada, ui->Panel2,
-                &plataforma::TPanel::setCaption);
+    for (memo::TMemo* memo : {ui->Memo1, ui->Memo2}) {
+        connect(memo, &memo::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
+        connect(memo, &memo::TMemo::edicionRechazada, ui->Panel2, &vcl::TPanel::setCaption);
     }
-    for (plataforma::TEdit* campo : {ui->Edit1, ui->Edit2, ui->Edit3}) {
-        connect(campo, &plataforma::TEdit::cambiadosCambiaron, this,
-                &TForm1::mostrarCodificaciones);
+    for (vcl::TEdit* campo : {ui->Edit1, ui->Edit2, ui->Edit3}) {
+        connect(campo, &vcl::TEdit::cambiadosCambiaron, this, &TForm1::mostrarCodificaciones);
     }
     auto* clave = new QShortcut(kAtajoDeLaClave, this);
     connect(clave, &QShortcut::activated, this, orden([this] { SpeedButton1Click(); }));
     // F10 opens the menu bar, as on Windows.
     auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menus, &QShortcut::activated, ui->MainMenu1, &plataforma::TMainMenu::abrirConTeclado);
+    connect(menus, &QShortcut::activated, ui->MainMenu1, &vcl::TMainMenu::abrirConTeclado);
     connect(Timer1, &QTimer::timeout, this, protegido([this] { Timer1Timer(); }));
     connect(ui->Memo2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& donde) { PopupMenu1->popup(ui->Memo2->mapToGlobal(donde)); });
@@ -303,7 +301,7 @@ void TForm1::Ayuda1Click() {
 
 void TForm1::mostrarAcerca() {
     if (Form2 != nullptr) {
-        const plataforma::TFocoDevuelto vuelta(this);
+        const vcl::TFocoDevuelto vuelta(this);
         Form2->exec();
     }
 }
@@ -321,10 +319,10 @@ void TForm1::SpeedButton1Click() {
     ui->Edit2->setFocus();
 }
 
-void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
+void TForm1::Edit2KeyDown(int key, vcl::TShiftState /*shift*/) {
     // The source memo has no scroll bars until the key-down is done: with
     // a run, once the run is.
-    auto sinBarras = std::make_shared<plataforma::TSinBarras>(*ui->Memo1);
+    auto sinBarras = std::make_shared<memo::TSinBarras>(*ui->Memo1);
     if (!Timer1->isActive()) {
         Timer1->start();
     }
@@ -335,7 +333,7 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
     traductor_.Iniciar(std::move(clave), ui->RadioButton3->isChecked() ? cipher::TModo::moResta
                                                                        : cipher::TModo::moSuma);
     cipher::borrarMemoria(clave); // a short key stays in its own bytes when moved
-    if (key == plataforma::VK_RETURN) {
+    if (key == vcl::VK_RETURN) {
         // A run that fails leaves no word of an earlier one.
         ui->Panel2->setCaption(QString());
         traducirTexto(std::move(sinBarras));
@@ -348,27 +346,27 @@ void TForm1::Edit2KeyDown(int key, plataforma::TShiftState /*shift*/) {
 // translation memo and field as they were; the line field shows the line
 // where the run stopped. The memos and fields it reads and fills take no
 // edit meanwhile.
-void TForm1::traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras) {
+void TForm1::traducirTexto(std::shared_ptr<memo::TSinBarras> sinBarras) {
     const std::string_view fuente = ui->Memo1->Text();
     if (fuente.empty()) {
         return;
     }
     const bool vacia = ui->Memo2->documento().size() == 0;
-    plataforma::TTarea tarea{QStringLiteral("Traduciendo..."),
-                             plataforma::TCancelable::No,
-                             {ui->Memo1, ui->Memo2, ui->Edit1, ui->Edit3}};
+    trabajo::TTarea tarea{QStringLiteral("Traduciendo..."),
+                          trabajo::TCancelable::No,
+                          {ui->Memo1, ui->Memo2, ui->Edit1, ui->Edit3}};
     ocupacion_->lanzarCon(
         std::move(tarea),
         [this, fuente, vacia, medida = ui->Memo2->vista().medida(),
-         previo = ui->Edit3->Text()](plataforma::TProgreso& progreso) {
+         previo = ui->Edit3->Text()](trabajo::TProgreso& progreso) {
             return traducirParaMemo(traductor_, fuente, previo, vacia, medida, progreso);
         },
-        [this, fuente, sinBarras = std::move(sinBarras)](const plataforma::TFin<TTraducido>& fin) {
+        [this, fuente, sinBarras = std::move(sinBarras)](const trabajo::TFin<TTraducido>& fin) {
             mostrarTraducido(fuente, fin);
         });
 }
 
-void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin) {
+void TForm1::mostrarTraducido(std::string_view fuente, const trabajo::TFin<TTraducido>& fin) {
     // The run is over, however it ended: nothing of the key stays behind
     // but the key field.
     traductor_.olvidar();
@@ -386,7 +384,7 @@ void TForm1::mostrarTraducido(std::string_view fuente, const plataforma::TFin<TT
     // is written, and the translation field keeps what it had.
     ui->Memo2->Lines().AddStrings(std::move(fin.valor().texto));
     ui->Edit3->clear();
-    ui->Panel2->anunciar(plataforma::ansiAQString(core::informeDeVuelta(informe)));
+    ui->Panel2->anunciar(rtl::ansiAQString(core::informeDeVuelta(informe)));
 }
 
 // A line of the source text in the line field, shown as the memo shows it.
@@ -437,7 +435,7 @@ QString TForm1::archivoSoltado(const QMimeData* datos) {
     if (urls.size() != 1 || !urls.front().isLocalFile()) {
         return QString();
     }
-    return plataforma::rutaDeUrl(urls.front());
+    return rtl::rutaDeUrl(urls.front());
 }
 
 void TForm1::Copiar1Click() {

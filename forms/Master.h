@@ -2,9 +2,9 @@
 // and the commands behind them.
 #pragma once
 
-#include "Dialogs.h"
-#include "Edit.h"
-#include "Traductor.h"
+#include "cipher/Traductor.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Edit.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -21,13 +21,17 @@ namespace Ui {
 class TForm1;
 }
 
-namespace tarvex::plataforma {
+namespace tarvex::vcl {
 class TLabel;
+}
+namespace tarvex::memo {
 class TMemo;
-class TOcupacion;
 class TSinBarras;
+} // namespace tarvex::memo
+namespace tarvex::trabajo {
+class TOcupacion;
 template <typename T> class TFin;
-} // namespace tarvex::plataforma
+} // namespace tarvex::trabajo
 
 namespace tarvex::forms {
 
@@ -54,11 +58,11 @@ public:
     void mostrarMaximizada();
 
     // Whether an open, a run or a save is going on, and what it holds.
-    plataforma::TOcupacion& ocupacion() { return *ocupacion_; }
+    trabajo::TOcupacion& ocupacion() { return *ocupacion_; }
 
     // The translation run's handlers.
     void SpeedButton1Click();
-    void Edit2KeyDown(int key, plataforma::TShiftState shift);
+    void Edit2KeyDown(int key, vcl::TShiftState shift);
     void Timer1Timer();
     // File commands.
     void Codificar1Click();
@@ -90,28 +94,28 @@ private:
     template <typename F> auto orden(F handler);
     // The run proper, from the source memo into the translation memo,
     // and its end.
-    void traducirTexto(std::shared_ptr<plataforma::TSinBarras> sinBarras);
-    void mostrarTraducido(std::string_view fuente, const plataforma::TFin<TTraducido>& fin);
+    void traducirTexto(std::shared_ptr<memo::TSinBarras> sinBarras);
+    void mostrarTraducido(std::string_view fuente, const trabajo::TFin<TTraducido>& fin);
     void mostrarAbierto(TAbierto& abierto);
     void mostrarBajado(const cipher::TInforme& informe);
     void mostrarLinea(std::string_view linea);
     void mostrarCodificaciones();
     void mostrarAcerca();
-    void guardar(const QString& sufijo, plataforma::TMemo& memo);
+    void guardar(const QString& sufijo, memo::TMemo& memo);
     void abrir(const QString& nombre);
     // The one local file that a drag carries, or nothing.
     static QString archivoSoltado(const QMimeData* datos);
 
     std::unique_ptr<Ui::TForm1> ui;
     // Before the controls go, the work that reads them has ended.
-    std::unique_ptr<plataforma::TOcupacion> ocupacion_;
+    std::unique_ptr<trabajo::TOcupacion> ocupacion_;
     TForm2* Form2 = nullptr;
     cipher::TTraductor traductor_;
-    plataforma::TFileDialog OpenDialog1;
-    plataforma::TFileDialog SaveDialog1;
+    vcl::TFileDialog OpenDialog1;
+    vcl::TFileDialog SaveDialog1;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    plataforma::TLabel* codificaciones_ = nullptr;
+    vcl::TLabel* codificaciones_ = nullptr;
     bool activada_ = false;
     QStringList archivosIniciales_;
 };

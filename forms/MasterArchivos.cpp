@@ -2,27 +2,27 @@
 // (from the dialog, the command line or a drop) on a thread of its own,
 // and a memo saved under the name the user gives, ".cod" added for the
 // translation.
-#include "Master.h"
+#include "forms/Master.h"
 
-#include "Acerca.h"
-#include "Align.h"
-#include "AnalisisAlLado.h"
-#include "Ansi.h"
-#include "Archivos.h"
-#include "ErrorBox.h"
-#include "Foco.h"
-#include "Glyph.h"
-#include "Label.h"
-#include "Letras.h"
-#include "MainMenu.h"
-#include "Memo.h"
-#include "Mensajes.h"
-#include "Ocupacion.h"
-#include "Panel.h"
-#include "Rutas.h"
-#include "Secreto.h"
-#include "TextoPlano.h"
+#include "cipher/Secreto.h"
+#include "core/AnalisisAlLado.h"
+#include "core/Mensajes.h"
+#include "core/TextoPlano.h"
+#include "forms/Acerca.h"
+#include "memo/Memo.h"
+#include "rtl/Ansi.h"
+#include "rtl/Archivos.h"
+#include "rtl/Rutas.h"
+#include "trabajo/Ocupacion.h"
 #include "ui_Master.h"
+#include "vcl/Align.h"
+#include "vcl/ErrorBox.h"
+#include "vcl/Foco.h"
+#include "vcl/Glyph.h"
+#include "vcl/Label.h"
+#include "vcl/Letras.h"
+#include "vcl/MainMenu.h"
+#include "vcl/Panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,12 +45,12 @@
 
 namespace tarvex::forms {
 
-using plataforma::protegido;
+using vcl::protegido;
 
 // A file made ready for the source memo, away from the window's thread.
 // A file made ready for the source memo, away from the window's thread.
 struct TAbierto {
-    plataforma::TTextoParaMemo texto;
+    memo::TTextoParaMemo texto;
     cipher::TPosicion corte;
     // The last line that reading the file as text line by line gives.
     std::optional<std::string> ultima;
@@ -60,7 +60,7 @@ namespace {
 
 // A file's own name, without its folder, as messages write it.
 QString soloNombre(const QString& archivo) {
-    return plataforma::rutaLegible(QFileInfo(archivo).fileName());
+    return rtl::rutaLegible(QFileInfo(archivo).fileName());
 }
 
 const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
@@ -73,8 +73,7 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 // looked at as it comes in, on a thread beside, while the next is read:
 // that one pass is all the memo needs to take the bytes as they are.
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
-                       const plataforma::TVistaDeMemo::TMedida& medida,
-                       plataforma::TProgreso& progreso) {
+                       const memo::TVistaDeMemo::TMedida& medida, trabajo::TProgreso& progreso) {
     using core::TArchivoDeTexto;
     std::string bytes;
     // After the bytes, so that the pass stops before they go, however the
@@ -85,7 +84,7 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
         const std::size_t tamano = archivo.tamano();
         progreso.ponerTotal(tamano);
         analisis.emplace(tamano);
-        archivo.leerTodoEn(bytes, tamano, plataforma::TMemo::kCapacidad,
+        archivo.leerTodoEn(bytes, tamano, memo::TMemo::kCapacidad,
                            core::TTextoEnBytes::kHuecoInicial, [&](std::string_view leido) {
                                if (leido.size() > tamano) {
                                    analisis->detener(); // it grew: the bytes may move now
@@ -104,7 +103,7 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     if (const auto linea = core::ultimaLineaDeTexto(bytes, hechos.finDeArchivo)) {
         abierto.ultima.emplace(*linea);
     }
-    abierto.texto = plataforma::TMemo::preparar(std::move(bytes), std::move(hechos), medida);
+    abierto.texto = memo::TMemo::preparar(std::move(bytes), std::move(hechos), medida);
     return abierto;
 }
 
@@ -116,19 +115,18 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
 // status bar says where. An open that fails or is given up leaves the
 // window as it was, with what was being edited.
 void TForm1::abrir(const QString& nombre) {
-    plataforma::TFileDialog::recordar(nombre);
+    vcl::TFileDialog::recordar(nombre);
     const QString archivo = soloNombre(nombre);
-    plataforma::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
-                             plataforma::TCancelable::Si,
-                             {ui->Memo1, ui->Memo2, ui->Edit1}};
+    trabajo::TTarea tarea{QStringLiteral("Abriendo ") + archivo + QStringLiteral("..."),
+                          trabajo::TCancelable::Si,
+                          {ui->Memo1, ui->Memo2, ui->Edit1}};
     ocupacion_->lanzarCon(
         std::move(tarea),
-        [ruta = plataforma::rutaDelSistema(nombre),
-         ansi = plataforma::qstringAAnsi(plataforma::rutaLegible(nombre)),
-         medida = ui->Memo1->vista().medida()](plataforma::TProgreso& progreso) {
+        [ruta = rtl::rutaDelSistema(nombre), ansi = rtl::qstringAAnsi(rtl::rutaLegible(nombre)),
+         medida = ui->Memo1->vista().medida()](trabajo::TProgreso& progreso) {
             return abrirParaMemo(ruta, ansi, medida, progreso);
         },
-        [this](const plataforma::TFin<TAbierto>& fin) {
+        [this](const trabajo::TFin<TAbierto>& fin) {
             if (!fin.cancelado()) {
                 mostrarAbierto(fin.valor());
             }
@@ -142,7 +140,7 @@ void TForm1::mostrarAbierto(TAbierto& abierto) {
     if (abierto.ultima) {
         mostrarLinea(*abierto.ultima);
     }
-    ui->Panel2->anunciar(abierto.corte ? plataforma::ansiAQString(core::avisoDeCorte(abierto.corte))
+    ui->Panel2->anunciar(abierto.corte ? rtl::ansiAQString(core::avisoDeCorte(abierto.corte))
                                        : QString());
 }
 
@@ -157,32 +155,32 @@ void TForm1::GuardarArchivoCodificado1Click() {
 // Saves the memo's text under the name chosen in the save dialog plus
 // `sufijo`. Asks before replacing a file, and replaces it only once all of
 // the new text is written; the memo takes no edit meanwhile.
-void TForm1::guardar(const QString& sufijo, plataforma::TMemo& memo) {
+void TForm1::guardar(const QString& sufijo, memo::TMemo& memo) {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
     SaveDialog1.Title = kTituloGuardar;
     const QString nombre = SaveDialog1.FileName + sufijo;
-    plataforma::TFileDialog::recordar(nombre);
-    if (plataforma::existeRuta(nombre) &&
-        !plataforma::TDialogos::actuales().preguntar(
+    vcl::TFileDialog::recordar(nombre);
+    if (rtl::existeRuta(nombre) &&
+        !vcl::TDialogos::actuales().preguntar(
             this, QCoreApplication::applicationName(),
             QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?")
-                .arg(plataforma::rutaLegible(nombre)))) {
+                .arg(rtl::rutaLegible(nombre)))) {
         return;
     }
     const QString archivo = soloNombre(nombre);
-    plataforma::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
-                             plataforma::TCancelable::No,
-                             {&memo}};
+    trabajo::TTarea tarea{QStringLiteral("Guardando ") + archivo + QStringLiteral("..."),
+                          trabajo::TCancelable::No,
+                          {&memo}};
     ocupacion_->lanzar(
         std::move(tarea),
-        [nombre, texto = memo.Text()](plataforma::TProgreso& /*progreso*/) {
-            plataforma::guardarArchivo(nombre, texto);
+        [nombre, texto = memo.Text()](trabajo::TProgreso& /*progreso*/) {
+            rtl::guardarArchivo(nombre, texto);
         },
         // The status bar says that it is written, and where; a failure
         // keeps what it said.
-        [this, archivo](const plataforma::TFinDeTrabajo& fin) {
+        [this, archivo](const trabajo::TFinDeTrabajo& fin) {
             fin.comprobar();
             ui->Panel2->anunciar(QStringLiteral("Guardado ") + archivo);
         });

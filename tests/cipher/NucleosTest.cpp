@@ -1,7 +1,7 @@
 // Every kernel set this processor runs against the plain meaning of what a
 // kernel does, and against the portable set.
-#include "Nucleos.h"
-#include "Traductor.h"
+#include "cipher/Nucleos.h"
+#include "cipher/Traductor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // tests and the fuzzers.
 #pragma once
 
-#include "Traductor.h"
+#include "cipher/Traductor.h"
 
 #include <optional>
 #include <ostream>

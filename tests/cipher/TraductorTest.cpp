@@ -1,8 +1,8 @@
 // The engine: known answers, its failures, the whole-text and chunked paths
 // against the per-character reference, and the run report against the
 // round trip itself.
-#include "Traductor.h"
-#include "Referencia.h"
+#include "cipher/Traductor.h"
+#include "tests/cipher/Referencia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where the command-line tool takes the key from.
-#include "Clave.h"
+#include "cli/Clave.h"
 
 #include <gtest/gtest.h>
 

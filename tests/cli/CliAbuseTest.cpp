@@ -1,7 +1,7 @@
 // tarvex-cli used carelessly or against its user: what it writes to, what it
 // shows of the key, what it leaves behind when stopped, and the terminal it
 // hands back.
-#include "Proceso.h"
+#include "tests/cli/Proceso.h"
 
 #include <sys/sysmacros.h>
 

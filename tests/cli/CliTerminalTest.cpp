@@ -1,7 +1,7 @@
 // The key asked for on a terminal (a pseudo-terminal here, with the tool in
 // its foreground job as a shell would run it): echo is off while it asks,
 // and back on however the question ends.
-#include "Proceso.h"
+#include "tests/cli/Proceso.h"
 
 #include <poll.h>
 #include <termios.h>

@@ -1,7 +1,7 @@
 // The streaming translation: the same bytes as the whole text in one call,
 // however the text is cut, and nothing from a byte 0 on.
-#include "Flujo.h"
-#include "TextoPlano.h"
+#include "cli/Flujo.h"
+#include "core/TextoPlano.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The one pass over a text against the rules it stands for, one question
 // at a time (Utf8.h, TextoPlano.h), on random texts of every kind of byte:
 // each kernel alone, and the pass fed piece by piece as a file is read.
-#include "Analisis.h"
-#include "AnalisisAlLado.h"
-#include "AnalisisNucleos.h"
-#include "TextoPlano.h"
-#include "Utf8.h"
+#include "core/Analisis.h"
+#include "core/AnalisisAlLado.h"
+#include "core/AnalisisNucleos.h"
+#include "core/TextoPlano.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 

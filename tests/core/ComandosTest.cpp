@@ -2,7 +2,7 @@
 // without any widget: random runs checked against a plain string, and the
 // commands a widget hands whole (an input method's replacement, cut, the
 // drag's move).
-#include "Comandos.h"
+#include "core/Comandos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A memo's document on its own, without a widget: what goes in, what undo
 // gives back, where the caret and the marks go, and the character index,
 // each against a plain model.
-#include "Documento.h"
-#include "Lineas.h"
+#include "core/Documento.h"
+#include "core/Lineas.h"
 
 #include <gtest/gtest.h>
 

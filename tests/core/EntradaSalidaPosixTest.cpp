@@ -1,5 +1,5 @@
 // Reading FIFOs and devices, which only POSIX systems have as files.
-#include "EntradaSalida.h"
+#include "core/EntradaSalida.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading files for the commands: as much as asked for and no more, and
 // only regular files where waiting on a FIFO or a device would hang; names
 // in any script.
-#include "EntradaSalida.h"
+#include "core/EntradaSalida.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reading Windows' devices: NUL reads as an empty stream, and is no file to
 // open as a text.
-#include "EntradaSalida.h"
+#include "core/EntradaSalida.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The messages every front end shows, as the person reads them.
-#include "Mensajes.h"
+#include "core/Mensajes.h"
 
 #include <gtest/gtest.h>
 

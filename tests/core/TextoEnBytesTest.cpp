@@ -1,6 +1,6 @@
 // The memo's byte text under edits: the same bytes and the same lines as a
 // plain string edited the same way.
-#include "TextoEnBytes.h"
+#include "core/TextoEnBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How the program reads a text: the memo's form of it, where a byte 0 ends
 // it, and its lines.
-#include "TextoPlano.h"
+#include "core/TextoPlano.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // and report. And for keys of digits the report against the round trip
 // itself: silent exactly when the text comes back, and pointing at the
 // first character that does not.
-#include "Referencia.h"
-#include "Traductor.h"
+#include "cipher/Traductor.h"
+#include "tests/cipher/Referencia.h"
 
 #include <cstdint>
 #include <cstdlib>

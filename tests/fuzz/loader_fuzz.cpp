@@ -5,11 +5,11 @@
 // byte 26 ends the file), the one pass an open takes the file by, fed in
 // pieces of any size, and the command-line tool's streaming reader, fed in
 // chunks of any size, against what the window saves and reports.
-#include "Analisis.h"
-#include "Flujo.h"
-#include "TextoPlano.h"
-#include "Traductor.h"
-#include "Utf8.h"
+#include "cipher/Traductor.h"
+#include "cli/Flujo.h"
+#include "core/Analisis.h"
+#include "core/TextoPlano.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,85 @@
+#include "vcl/Dialogs.h"
+
+#include "rtl/Rutas.h"
+#include "vcl/Foco.h"
+#include "vcl/Parada.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace tarvex::vcl {
+namespace {
+
+class TDialogosReales : public TDialogos {
+public:
+    bool ejecutar(TFileDialog& d, QWidget* padre) override {
+        const TFocoDevuelto vuelta(padre);
+        QFileDialog dialogo(padre, d.Title);
+        const bool abrir = d.tipo == TFileDialog::TTipo::Abrir;
+        dialogo.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        // The open dialog takes a name that does not exist: opening it then
+        // reports the missing file. The save commands ask about replacing
+        // themselves, about the name they really write.
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+        dialogo.setSizeGripEnabled(true);
+        dialogo.setDirectory(d.InitialDir);
+        if (!d.Filter.isEmpty()) {
+            dialogo.setNameFilters(d.Filter);
+        }
+        if (!d.FileName.isEmpty()) {
+            dialogo.selectFile(d.FileName);
+        }
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+            return false;
+        }
+        d.FileName = dialogo.selectedFiles().constFirst();
+        return true;
+    }
+
+    void error(QWidget* padre, const QString& titulo, const QString& texto) override {
+        const TFocoDevuelto vuelta(padre);
+        QMessageBox caja(QMessageBox::Critical, titulo, texto, QMessageBox::Ok, padre);
+        // As large as Windows draws it in its boxes; Windows draws its own.
+        constexpr int kLado = 32;
+        const QPixmap senal = senalDeParada(kLado, padre != nullptr ? padre->devicePixelRatioF()
+                                                                    : qApp->devicePixelRatio());
+        if (!senal.isNull()) {
+            caja.setIconPixmap(senal);
+        }
+        caja.exec();
+    }
+
+    bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
+        const TFocoDevuelto vuelta(padre);
+        return QMessageBox::question(padre, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+};
+
+TDialogos* instalados = nullptr;
+QString ultimaCarpeta;
+
+} // namespace
+
+bool TFileDialog::Execute(QWidget* padre) {
+    InitialDir = !ultimaCarpeta.isEmpty() ? ultimaCarpeta : rtl::carpetaInicial();
+    return TDialogos::actuales().ejecutar(*this, padre);
+}
+
+void TFileDialog::recordar(const QString& archivo) {
+    ultimaCarpeta = QFileInfo(archivo).absolutePath();
+}
+
+TDialogos& TDialogos::actuales() {
+    static TDialogosReales reales;
+    return instalados != nullptr ? *instalados : reales;
+}
+
+void TDialogos::instalar(TDialogos* otros) {
+    instalados = otros;
+}
+
+} // namespace tarvex::vcl
