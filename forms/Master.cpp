@@ -231,7 +231,7 @@ void TForm1::conectarComandos() {
         connect(memo, &memo::TMemo::estadoCambiado, this, &TForm1::mostrarCodificaciones);
         connect(memo, &memo::TMemo::edicionRechazada, ui->Panel2, &vcl::TPanel::setCaption);
     }
-    for (vcl::TEdit* campo : {ui->Edit1, ui->Edit2, ui->Edit3}) {
+    for (vcl::TEdit* campo : std::initializer_list<vcl::TEdit*>{ui->Edit1, ui->Edit2, ui->Edit3}) {
         connect(campo, &vcl::TEdit::cambiadosCambiaron, this, &TForm1::mostrarCodificaciones);
     }
     auto* clave = new QShortcut(kAtajoDeLaClave, this);

@@ -1,12 +1,7 @@
 // A single-line field that holds code-page bytes, of any length, and
 // reports every key pressed down in it before the field acts on the key.
-//
-// A field with a password character holds a secret (the key): what is
-// typed, pasted or dropped into it is kept by the field itself, wiped when
-// it changes and when the field is emptied, and the line edit beneath holds
-// only password characters, so that nothing of the secret reaches Qt's
-// buffers, its undo history or the accessibility events that screen
-// readers, and any program on their bus, receive.
+// The key's field, which keeps what it holds to itself, is one of these
+// (EditClave.h).
 //
 // Laying out a line of many megabytes would stall the window for seconds,
 // so only its first 16 Ki characters are put on show; the rest is kept as
@@ -32,17 +27,16 @@ constexpr int VK_RETURN = 13;
 
 class TEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString passwordChar READ passwordChar WRITE setPasswordChar)
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
-    ~TEdit() override;
 
-    std::string Text() const;
+    virtual std::string Text() const;
     // Shows `texto` as the memo it comes from shows it; what the user then
     // types goes in in the same encoding.
-    void SetText(std::string_view texto, core::TCodificacion codigo = core::TCodificacion::Ansi);
-    void clear();
+    virtual void SetText(std::string_view texto,
+                         core::TCodificacion codigo = core::TCodificacion::Ansi);
+    virtual void clear();
 
     // How much of a line the field puts on show.
     static constexpr std::size_t kVisible = 16 * 1024;
@@ -54,19 +48,11 @@ public:
     int cambiados() const { return cambiados_; }
     // What the user gives the field, `texto` as it would be with the caret
     // at `posicion`, made to follow the rule of the memos' encodings.
-    void acomodar(QString& texto, int& posicion);
-
-    // A character ("*") that every character of the text shows as; empty
-    // shows the text itself.
-    QString passwordChar() const { return passwordChar_; }
-    void setPasswordChar(const QString& c);
+    virtual void acomodar(QString& texto, int& posicion);
 
     // The virtual-key code of a Qt key: 13 for either Enter key, the ASCII
     // code for letters and digits, 0 for the rest.
     static int codigoVirtual(int teclaQt);
-
-    // Whether the field holds a secret, as above.
-    bool esSecreto() const { return !passwordChar_.isEmpty(); }
 
 signals:
     void KeyDown(int key, tarvex::vcl::TShiftState shift);
@@ -74,27 +60,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
-    void mouseReleaseEvent(QMouseEvent* evento) override;
-    void contextMenuEvent(QContextMenuEvent* evento) override;
-    void dropEvent(QDropEvent* evento) override;
-    void inputMethodEvent(QInputMethodEvent* evento) override;
-
-private:
+    // Tells KeyDown of the key, before anything is done with it.
+    void avisarTecla(const QKeyEvent& evento);
     void ponerCambiados(int cambiados);
     void sumarCambiados(int cambiados);
-    // A secret's edits: `texto` in where the selection or the caret is, or
-    // the span [desde, desde + quitar) replaced.
-    void ponerEnSecreto(const QString& texto);
-    void reemplazarSecreto(std::size_t desde, std::size_t quitar, std::string_view poner);
-    void seguirSecreto(QString& texto, int posicion);
-    void pegarSecreto(bool seleccion);
 
-    QString passwordChar_;
+private:
     core::TCodificacion codigo_ = core::TCodificacion::Ansi;
     std::string oculto_; // what follows the part on show
     int cambiados_ = 0;
     QString previo_; // the text before the edit being validated
-    std::string secreto_;
 };
 
 } // namespace tarvex::vcl
