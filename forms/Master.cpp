@@ -11,6 +11,7 @@
 #include "rtl/Archivos.h"
 #include "rtl/Rutas.h"
 #include "trabajo/Ocupacion.h"
+#include "trabajo/VistaEnVentana.h"
 #include "ui_Master.h"
 #include "vcl/Align.h"
 #include "vcl/ErrorBox.h"
@@ -102,7 +103,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     ui->setupUi(this);
     vcl::ajustarLetras(*this);
     vcl::aplicarAlineacion(ui->AreaCliente);
-    ocupacion_ = std::make_unique<trabajo::TOcupacion>(*this, *ui->Panel2);
+    ocupacion_ = std::make_unique<trabajo::TOcupacion>(*this);
+    ocupacion_->ponerVista(std::make_unique<trabajo::TVistaEnVentana>(
+        *this, *ui->Panel2, [this] { ocupacion_->cancelar(); }));
     crearComponentes();
     conectarComandos();
     ui->Edit1->setFocus();

@@ -10,6 +10,7 @@
 #include "memo/MemoAccesible.h"
 #include "memo/MemoVista.h"
 #include "rtl/Muestra.h"
+#include "vcl/Quieto.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -91,7 +92,9 @@ private:
 // tells its watchers in turn: the view (rows and layout), the commands
 // (the column up and down keep), the screen reader's events, and last
 // this widget, which repaints and moves its bar.
-class TMemo : public QAbstractScrollArea, private core::TObservadorDeDocumento {
+class TMemo : public QAbstractScrollArea,
+              public vcl::TQuieto,
+              private core::TObservadorDeDocumento {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -159,6 +162,8 @@ public:
 
     bool isReadOnly() const { return documento_.soloLectura(); }
     void setReadOnly(bool soloLectura) { documento_.ponerSoloLectura(soloLectura); }
+    bool tomaEdiciones() const override { return !isReadOnly(); }
+    void tomarEdiciones(bool toma) override { setReadOnly(!toma); }
 
     bool isUndoAvailable() const { return documento_.puedeDeshacer(); }
     bool isRedoAvailable() const { return documento_.puedeRehacer(); }

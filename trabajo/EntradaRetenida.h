@@ -8,12 +8,12 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <memory>
 
-class QWidget;
 class QWindow;
 
 namespace tarvex::trabajo {

@@ -1,53 +1,24 @@
 #include "trabajo/Ocupacion.h"
 
-#include "memo/Memo.h"
 #include "vcl/ErrorBox.h"
-#include "vcl/Panel.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QProgressDialog>
+#include <QWidget>
 
 #include <stdexcept>
 
 namespace tarvex::trabajo {
 namespace {
 
-// From here the status bar tells the work, and from here the progress
-// window offers to cancel it.
+// From here the user is told of the work, and from here offered to give
+// it up.
 constexpr qint64 kMostrarMs = 300;
 constexpr qint64 kOfrecerCancelarMs = 1000;
 // How often the window tells how far the work has gone.
 constexpr int kSondeoMs = 15;
 
-QString textoDe(const QString& que, const TProgreso& progreso) {
-    const std::optional<int> milesimas = progreso.milesimas();
-    return milesimas ? QStringLiteral("%1 %2 %").arg(que).arg(*milesimas / 10) : que;
-}
-
-// Whether `control` takes edits, and makes it take them or not.
-bool tomaEdiciones(QWidget& control) {
-    if (auto* memo = qobject_cast<memo::TMemo*>(&control)) {
-        return !memo->isReadOnly();
-    }
-    if (auto* campo = qobject_cast<QLineEdit*>(&control)) {
-        return !campo->isReadOnly();
-    }
-    return true;
-}
-
-void ponerEdiciones(QWidget& control, bool toma) {
-    if (auto* memo = qobject_cast<memo::TMemo*>(&control)) {
-        memo->setReadOnly(!toma);
-    } else if (auto* campo = qobject_cast<QLineEdit*>(&control)) {
-        campo->setReadOnly(!toma);
-    }
-}
-
 } // namespace
 
-TOcupacion::TOcupacion(QWidget& ventana, vcl::TPanel& barra)
-    : ventana_(ventana), barra_(barra), entrada_(ventana) {
+TOcupacion::TOcupacion(QWidget& ventana) : ventana_(ventana), entrada_(ventana) {
     sondeo_.setInterval(kSondeoMs);
     connect(&sondeo_, &QTimer::timeout, this, &TOcupacion::sondear);
 }
@@ -59,9 +30,6 @@ TOcupacion::~TOcupacion() {
     // Anything else is waited for by the work's own end.
     trabajo_.reset();
     soltarQuietos();
-    if (mostrado_) {
-        QApplication::restoreOverrideCursor();
-    }
 }
 
 void TOcupacion::rechazarSiOcupada() const {
@@ -76,9 +44,9 @@ void TOcupacion::lanzar(TTarea tarea, std::function<void(TProgreso&)> trabajo,
     rechazarSiOcupada();
     tarea_ = std::move(tarea);
     continuacion_ = std::move(continuacion);
-    for (QWidget* control : tarea_.quietos) {
-        quietos_.emplace_back(control, tomaEdiciones(*control));
-        ponerEdiciones(*control, false);
+    for (vcl::TQuieto* control : tarea_.quietos) {
+        quietos_.emplace_back(control, control->tomaEdiciones());
+        control->tomarEdiciones(false);
     }
     entrada_.retener();
     if (tarea_.cancelable == TCancelable::Si) {
@@ -148,55 +116,21 @@ void TOcupacion::terminarYa() {
 }
 
 QWidget* TOcupacion::ventanaDeProgreso() const {
-    return progreso_.get();
+    return vista_ ? vista_->ventanaDeProgreso() : nullptr;
 }
 
 void TOcupacion::sondear() {
-    if (!trabajo_ || reloj_.elapsed() < kMostrarMs) {
+    if (!trabajo_ || !vista_ || reloj_.elapsed() < kMostrarMs) {
         return;
     }
-    if (!mostrado_) {
-        // The arrow stays: the window still takes what is typed ahead.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        mostrado_ = true;
-        informe_ = barra_.caption();
-    }
-    const QString texto = textoDe(tarea_.que, trabajo_->progreso());
-    barra_.setCaption(texto);
-    if (progreso_) {
-        progreso_->setLabelText(texto);
-        progreso_->setValue(trabajo_->progreso().milesimas().value_or(0));
-    } else if (tarea_.cancelable == TCancelable::Si && reloj_.elapsed() >= kOfrecerCancelarMs) {
-        mostrarProgreso();
-    }
-}
-
-// A window of its own that does not take the focus: what is typed goes on
-// to the main window, and only a click, a screen reader's press or Escape
-// gives the work up.
-void TOcupacion::mostrarProgreso() {
-    progreso_ = std::make_unique<QProgressDialog>(tarea_.que, QStringLiteral("Cancelar"), 0, 1000,
-                                                  &ventana_);
-    progreso_->setObjectName(QStringLiteral("Progreso"));
-    progreso_->setWindowTitle(QCoreApplication::applicationName());
-    progreso_->setWindowModality(Qt::NonModal);
-    // Never the active window, whatever the window manager would do: a
-    // click still reaches its button, and keys stay with the main window.
-    progreso_->setAttribute(Qt::WA_ShowWithoutActivating);
-    progreso_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    progreso_->setAutoReset(false);
-    progreso_->setAutoClose(false);
-    progreso_->setMinimumDuration(0);
-    connect(progreso_.get(), &QProgressDialog::canceled, this, &TOcupacion::cancelar);
-    entrada_.ponerAparte(progreso_.get());
-    progreso_->show();
+    vista_->mostrar(tarea_.que, trabajo_->progreso(),
+                    tarea_.cancelable == TCancelable::Si && reloj_.elapsed() >= kOfrecerCancelarMs);
+    entrada_.ponerAparte(vista_->ventanaDeProgreso());
 }
 
 void TOcupacion::soltarQuietos() {
     for (auto& [control, tomaba] : quietos_) {
-        if (control) {
-            ponerEdiciones(*control, tomaba);
-        }
+        control->tomarEdiciones(tomaba);
     }
     quietos_.clear();
 }
@@ -204,23 +138,10 @@ void TOcupacion::soltarQuietos() {
 void TOcupacion::terminar(bool cancelado, std::exception_ptr fallo) {
     cancelando_ = false;
     sondeo_.stop();
-    if (progreso_) {
-        // Whoever clicked the progress window finds the main one active
-        // again, with the focus where it was.
-        const bool activa = progreso_->isActiveWindow();
-        progreso_->disconnect(this);
-        progreso_.reset();
-        if (activa) {
-            ventana_.activateWindow();
-        }
+    if (vista_) {
+        vista_->quitar();
     }
     entrada_.ponerAparte(nullptr);
-    if (mostrado_) {
-        QApplication::restoreOverrideCursor();
-        // The report it had, for the command to keep or replace.
-        barra_.setCaption(informe_);
-        mostrado_ = false;
-    }
     soltarQuietos();
     const std::unique_ptr<TTrabajo> acabado = std::move(trabajo_);
     auto continuacion = std::move(continuacion_);

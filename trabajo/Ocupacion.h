@@ -7,10 +7,10 @@
 // - the controls the work reads or fills take no edit from anywhere;
 // - keys and clicks are kept, and reach the window after the work, in the
 //   order they were made (drops are refused);
-// - after about 0.3 s the status bar tells what is being done and how far
-//   it has gone, with a busy cursor; work that may be given up offers
-//   "Cancelar" in a window of its own after about a second, and Escape
-//   gives it up too; no other key does.
+// - after about 0.3 s the user is told what is being done and how far it
+//   has gone, by a view of the work (VistaDeTrabajo.h); work that may be
+//   given up is offered to be after about a second, and Escape gives it up
+//   too; no other key does.
 //
 // A command is idle, then working, then finishing (its continuation runs,
 // the window is free again), then idle once more, after which the kept
@@ -19,13 +19,13 @@
 
 #include "trabajo/EntradaRetenida.h"
 #include "trabajo/Trabajo.h"
+#include "trabajo/VistaDeTrabajo.h"
+#include "vcl/Quieto.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -35,11 +35,7 @@
 #include <utility>
 #include <vector>
 
-class QProgressDialog;
-
-namespace tarvex::vcl {
-class TPanel;
-}
+class QWidget;
 
 namespace tarvex::trabajo {
 
@@ -47,11 +43,12 @@ enum class TCancelable { No, Si };
 
 // What a command asks of its work.
 struct TTarea {
-    // Said in the status bar once it lasts ("Abriendo carta.txt...").
+    // What the user is told once it lasts ("Abriendo carta.txt...").
     QString que;
     TCancelable cancelable = TCancelable::No;
-    // The memos and fields the work reads or fills.
-    std::vector<QWidget*> quietos;
+    // The memos and fields the work reads or fills. They belong to the
+    // window, as the busy state does, and outlive it.
+    std::vector<vcl::TQuieto*> quietos;
 };
 
 // How the work went, for its command to go on with.
@@ -91,12 +88,15 @@ class TOcupacion : public QObject {
     Q_OBJECT
 
 public:
-    // The busy state of `ventana`, which tells in `barra` how work goes.
-    TOcupacion(QWidget& ventana, vcl::TPanel& barra);
+    // The busy state of `ventana`, which shows nothing of the work until
+    // it is given a view.
+    explicit TOcupacion(QWidget& ventana);
     // Work that may be given up is; a run or a save is waited for.
     ~TOcupacion() override;
     TOcupacion(const TOcupacion&) = delete;
     TOcupacion& operator=(const TOcupacion&) = delete;
+
+    void ponerVista(std::unique_ptr<TVistaDeTrabajo> vista) { vista_ = std::move(vista); }
 
     bool ocupada() const noexcept { return trabajo_ != nullptr; }
     // Throws the message that refuses a command while work goes on.
@@ -140,7 +140,6 @@ private:
     // Told by the work's thread that the work has ended.
     Q_INVOKABLE void alTerminarElTrabajo();
     void sondear();
-    void mostrarProgreso();
     // The work as given up, or as it ended (waited for if need be).
     void dejarElTrabajo();
     void acabar();
@@ -148,23 +147,19 @@ private:
     void soltarQuietos();
 
     QWidget& ventana_;
-    vcl::TPanel& barra_;
+    std::unique_ptr<TVistaDeTrabajo> vista_;
     TEntradaRetenida entrada_;
     std::unique_ptr<TTrabajo> trabajo_;
     TTarea tarea_;
     std::function<void(const TFinDeTrabajo&)> continuacion_;
     // Each control held, with whether it took edits before.
-    std::vector<std::pair<QPointer<QWidget>, bool>> quietos_;
+    std::vector<std::pair<vcl::TQuieto*, bool>> quietos_;
     // The work was given up and its end is on its way: whatever else
     // comes for it finds nothing to finish.
     bool cancelando_ = false;
     bool cerrar_ = false;
     QTimer sondeo_;
     QElapsedTimer reloj_;
-    bool mostrado_ = false;
-    // What the status bar said before it told the work.
-    QString informe_;
-    std::unique_ptr<QProgressDialog> progreso_;
 };
 
 } // namespace tarvex::trabajo

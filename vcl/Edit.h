@@ -10,6 +10,7 @@
 #pragma once
 
 #include "rtl/Muestra.h"
+#include "vcl/Quieto.h"
 
 #include <QFlags>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ Q_DECLARE_FLAGS(TShiftState, TShift)
 // Virtual-key codes the program looks at.
 constexpr int VK_RETURN = 13;
 
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TQuieto {
     Q_OBJECT
 
 public:
@@ -53,6 +54,9 @@ public:
     // The virtual-key code of a Qt key: 13 for either Enter key, the ASCII
     // code for letters and digits, 0 for the rest.
     static int codigoVirtual(int teclaQt);
+
+    bool tomaEdiciones() const override { return !isReadOnly(); }
+    void tomarEdiciones(bool toma) override { setReadOnly(!toma); }
 
 signals:
     void KeyDown(int key, tarvex::vcl::TShiftState shift);
