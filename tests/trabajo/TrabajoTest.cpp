@@ -4,6 +4,7 @@
 // controls being read or filled take no edit, and what is typed waits for
 // the end, in order.
 #include "tests/apoyo/VentanaPrincipal.h"
+#include "trabajo/VistaDeTrabajo.h"
 #include "vcl/Panel.h"
 
 #include <QApplication>
@@ -292,6 +293,61 @@ TEST_F(Trabajo, NoLengthOfWorkHangsTheWindow) {
             QCoreApplication::processEvents();
             EXPECT_EQ(veces, 1) << ms << " ms";
         }
+    }
+}
+
+// A view that notes what the busy state asks of it.
+class TVistaAnotada : public trabajo::TVistaDeTrabajo {
+public:
+    void mostrar(const QString& que, const TProgreso& /*progreso*/, bool ofrecer) override {
+        dicho = que;
+        ofrecido = ofrecido || ofrecer;
+    }
+    void quitar() override { ++quitada; }
+    QWidget* ventanaDeProgreso() const override { return nullptr; }
+
+    QString dicho;
+    bool ofrecido = false;
+    int quitada = 0;
+};
+
+// The busy state without the main window: it tells a view of its own what
+// lasting work does, offers to give up work that may be given up, and
+// takes the view down once, before the command finishes; with no view at
+// all the work still ends as it should.
+TEST(JobView, IsToldOfLastingWorkOffersToGiveItUpAndGoesBeforeTheEnd) {
+    for (const bool conVista : {true, false}) {
+        QWidget ventana;
+        trabajo::TOcupacion ocupacion(ventana);
+        auto propia = std::make_unique<TVistaAnotada>();
+        TVistaAnotada* vista = conVista ? propia.get() : nullptr;
+        if (conVista) {
+            ocupacion.ponerVista(std::move(propia));
+        }
+        auto suelta = std::make_shared<std::atomic<bool>>(false);
+        int quitadaAlFinal = -1;
+        bool terminada = false;
+        ocupacion.lanzar(
+            TTarea{QStringLiteral("Contando..."), TCancelable::Si, {}},
+            [suelta](TProgreso& /*progreso*/) {
+                while (!*suelta) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            },
+            [&](const TFinDeTrabajo& fin) {
+                EXPECT_FALSE(fin.cancelado());
+                quitadaAlFinal = vista ? vista->quitada : 0;
+                terminada = true;
+            });
+        if (vista) {
+            ASSERT_TRUE(test::esperarA([&] { return vista->ofrecido; }));
+            EXPECT_EQ(vista->dicho, QStringLiteral("Contando..."));
+            EXPECT_EQ(vista->quitada, 0);
+        }
+        *suelta = true;
+        ASSERT_TRUE(test::esperarA([&] { return terminada; })) << conVista;
+        EXPECT_EQ(quitadaAlFinal, conVista ? 1 : 0);
+        EXPECT_FALSE(ocupacion.ocupada());
     }
 }
 
