@@ -237,18 +237,21 @@ void TTraductor::traducirTexto(std::string_view texto, std::string& salida,
         ~TRecorte() { salida.resize(escritos); }
     } recorte{salida, salida.size()};
     std::size_t& escritos = recorte.escritos;
+    // Room for the next piece with CR LF breaks and a last break, made just
+    // before it is written, so that the zeros std::string puts in it are
+    // still in the cache when the translation takes their place; lone CRs
+    // and LFs take one byte more each, and come round again.
+    const auto largoPara = [&](std::size_t i) {
+        return std::max(salida.size(), escritos + std::min(kPieza, texto.size() - i) + 2);
+    };
     for (std::size_t i = 0; i < texto.size();) {
         const std::string_view pieza = texto.substr(i, kPieza);
-        // Room for the piece with CR LF breaks and a last break, made just
-        // before it is written, so that the zeros std::string puts in it
-        // are still in the cache when the translation takes their place;
-        // lone CRs and LFs take one byte more each, and come round again.
-        salida.resize(std::max(salida.size(), escritos + pieza.size() + 2));
+        salida.resize(largoPara(i));
         const TAvance a = traducirTrozo(pieza, salida.data() + escritos, salida.size() - escritos);
         i += a.leidos;
         escritos += a.escritos;
         if (avance) {
-            avance({i, escritos});
+            avance({i, escritos, largoPara(i)});
         }
     }
     salida.resize(std::max(salida.size(), escritos + 2));

@@ -125,10 +125,13 @@ public:
     // point into `salida`. For the report each call is one line.
     void traducirLinea(std::string_view linea, std::string& salida);
 
-    // How far a text has gone: bytes read of it, bytes written for it.
+    // How far a text has gone: bytes read of it, bytes written for it;
+    // for a whole text, also how long `salida` may be made before the next
+    // `avance` (past its room, that moves it).
     struct TAvance {
         std::size_t leidos = 0;
         std::size_t escritos = 0;
+        std::size_t proximo = 0;
     };
 
     // A whole text: its lines end at CR LF pairs, lone CRs or lone LFs, and

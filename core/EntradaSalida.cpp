@@ -93,15 +93,14 @@ TArchivoDeTexto::~TArchivoDeTexto() {
 }
 
 std::string TArchivoDeTexto::leerTodo(std::size_t hasta, std::size_t holgura,
-                                      const std::function<void(std::string_view)>& avance) {
+                                      const TAvanceDeLectura& avance) {
     std::string bytes;
     leerTodoEn(bytes, tamano(), hasta, holgura, avance);
     return bytes;
 }
 
 void TArchivoDeTexto::leerTodoEn(std::string& bytes, std::size_t previsto, std::size_t hasta,
-                                 std::size_t holgura,
-                                 const std::function<void(std::string_view)>& avance) {
+                                 std::size_t holgura, const TAvanceDeLectura& avance) {
     // Pieces small enough for whoever waits to hear how it goes, and for
     // one who looks at each as it comes to find it still in the cache.
     constexpr std::size_t kPieza = std::size_t{1} << 20;
@@ -115,23 +114,27 @@ void TArchivoDeTexto::leerTodoEn(std::string& bytes, std::size_t previsto, std::
     previsto = std::min(previsto, hasta - 1);
     bytes.reserve(previsto + 1 + holgura);
     sistema::pedirPaginasGrandes(bytes.data(), previsto);
+    // Room for the next piece is made just before it is read, so that the
+    // zeros std::string writes there are still in the cache when the read
+    // replaces them. Beyond the size foreseen the room doubles, and may
+    // move.
+    const auto largoPara = [&](std::size_t leidos) {
+        if (leidos < bytes.size() || leidos == hasta) {
+            return bytes.size();
+        }
+        return leidos <= previsto ? leidos + std::min(kPieza, previsto + 1 - leidos)
+                                  : std::min(std::max(leidos * 2, kPieza), hasta);
+    };
     std::size_t leidos = 0;
     while (leidos < hasta) {
-        if (leidos == bytes.size()) {
-            // Room for the next piece is made just before it is read, so
-            // that the zeros std::string writes there are still in the
-            // cache when the read replaces them. Beyond the size foreseen
-            // the room doubles, and may move.
-            bytes.resize(leidos <= previsto ? leidos + std::min(kPieza, previsto + 1 - leidos)
-                                            : std::min(std::max(leidos * 2, kPieza), hasta));
-        }
+        bytes.resize(largoPara(leidos));
         const std::size_t n = leer(bytes.data() + leidos, std::min(bytes.size() - leidos, kPieza));
         if (n == 0) {
             break;
         }
         leidos += n;
         if (avance) {
-            avance(std::string_view(bytes.data(), leidos));
+            avance(std::string_view(bytes.data(), leidos), largoPara(leidos));
         }
     }
     bytes.resize(leidos);

@@ -56,20 +56,22 @@ public:
     TArchivoDeTexto(const TArchivoDeTexto&) = delete;
     TArchivoDeTexto& operator=(const TArchivoDeTexto&) = delete;
 
+    // After each piece: the bytes that have come (valid until the next
+    // call), and how long the buffer may be made before the next call (past
+    // its room, that moves it). It may throw to stop the read.
+    using TAvanceDeLectura = std::function<void(std::string_view leidos, std::size_t proximo)>;
     // Every byte of the file, but no more than `hasta`: a longer file gives
     // its first `hasta` bytes. Throws EInOutError on a read error. Room for
     // `holgura` more bytes is kept behind them, so that the text can grow
-    // there without being copied. `avance` hears the bytes that have come
-    // after each piece (valid until the next), and may throw to stop the
-    // read.
+    // there without being copied.
     std::string leerTodo(std::size_t hasta = std::string().max_size(), std::size_t holgura = 0,
-                         const std::function<void(std::string_view)>& avance = {});
+                         const TAvanceDeLectura& avance = {});
     // The same into `bytes`, which the caller keeps, sized for `previsto`
     // bytes (the file's size as the caller found it): the bytes read stay
     // where they are while no more than `previsto` have come, so that
-    // another thread may look at them meanwhile.
+    // another thread may look at them meanwhile (TextoEnCurso.h).
     void leerTodoEn(std::string& bytes, std::size_t previsto, std::size_t hasta,
-                    std::size_t holgura, const std::function<void(std::string_view)>& avance);
+                    std::size_t holgura, const TAvanceDeLectura& avance);
     // The file's size as it stands, 0 when it has none to tell.
     std::size_t tamano() const;
     // The next bytes, at most `cuanto`; 0 at the end of the file. Throws

@@ -1,9 +1,9 @@
 #include "forms/Master.h"
 
 #include "cipher/Secreto.h"
-#include "core/AnalisisAlLado.h"
 #include "core/Mensajes.h"
 #include "core/Sistema.h"
+#include "core/TextoEnCurso.h"
 #include "core/TextoPlano.h"
 #include "forms/Acerca.h"
 #include "memo/Memo.h"
@@ -66,29 +66,22 @@ TTraducido traducirParaMemo(cipher::TTraductor& traductor, std::string_view fuen
     // memo's first edits, in large pages where the system gives them: a
     // fresh buffer of a big text costs its page faults.
     const std::size_t previsto = previo.size() + fuente.size() + 2;
-    std::string texto;
+    core::TTextoEnCurso traducido(previsto);
+    std::string& texto = traducido.bytes();
     texto.reserve(previsto + core::TTextoEnBytes::kHuecoInicial);
     core::sistema::pedirPaginasGrandes(texto.data(), previsto);
     texto = previo;
     progreso.ponerTotal(fuente.size());
-    // After the text, so that the pass stops before it goes, however the
-    // run ends.
-    core::TAnalisisAlLado analisis(previsto);
     traductor.traducirTexto(fuente, texto, [&](cipher::TTraductor::TAvance a) {
-        // The room the next piece may ask for must be there already, or
-        // the bytes may move while the pass looks at them.
-        if (texto.capacity() < a.escritos + 2 * cipher::TTraductor::kPieza + 2) {
-            analisis.detener();
-        }
-        analisis.agregar(texto.data(), a.escritos);
+        traducido.llegaron(a.escritos, a.proximo);
         progreso.avanzar(a.leidos);
     });
-    core::THechos hechos = analisis.terminar(texto.data(), texto.size());
+    auto [bytes, hechos] = traducido.terminar();
     if (vacia) {
-        return {memo::TMemo::preparar(std::move(texto), std::move(hechos), medida)};
+        return {memo::TMemo::preparar(std::move(bytes), std::move(hechos), medida)};
     }
     return {memo::TTextoParaMemo{
-        memo::TMemo::preparar(std::move(texto), std::move(hechos)), medida, {}}};
+        memo::TMemo::preparar(std::move(bytes), std::move(hechos)), medida, {}}};
 }
 
 QColor colorCara() {

@@ -5,8 +5,8 @@
 #include "forms/Master.h"
 
 #include "cipher/Secreto.h"
-#include "core/AnalisisAlLado.h"
 #include "core/Mensajes.h"
+#include "core/TextoEnCurso.h"
 #include "core/TextoPlano.h"
 #include "forms/Acerca.h"
 #include "memo/Memo.h"
@@ -75,27 +75,22 @@ const QString kTituloGuardar = QStringLiteral("Guardar en Archivo: ");
 TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
                        const memo::TVistaDeMemo::TMedida& medida, trabajo::TProgreso& progreso) {
     using core::TArchivoDeTexto;
-    std::string bytes;
-    // After the bytes, so that the pass stops before they go, however the
-    // read ends.
-    std::optional<core::TAnalisisAlLado> analisis;
+    std::optional<core::TTextoEnCurso> leido;
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
         const std::size_t tamano = archivo.tamano();
         progreso.ponerTotal(tamano);
-        analisis.emplace(tamano);
-        archivo.leerTodoEn(bytes, tamano, memo::TMemo::kCapacidad,
-                           core::TTextoEnBytes::kHuecoInicial, [&](std::string_view leido) {
-                               if (leido.size() > tamano) {
-                                   analisis->detener(); // it grew: the bytes may move now
-                               }
-                               analisis->agregar(leido.data(), leido.size());
-                               progreso.avanzar(leido.size());
+        leido.emplace(tamano);
+        archivo.leerTodoEn(leido->bytes(), tamano, memo::TMemo::kCapacidad,
+                           core::TTextoEnBytes::kHuecoInicial,
+                           [&](std::string_view bytes, std::size_t proximo) {
+                               leido->llegaron(bytes.size(), proximo);
+                               progreso.avanzar(bytes.size());
                            });
     } catch (const core::EStreamError&) {
         throw core::EStreamError("Cannot open file " + nombre);
     }
-    core::THechos hechos = analisis->terminar(bytes.data(), bytes.size());
+    auto [bytes, hechos] = leido->terminar();
     TAbierto abierto;
     if (hechos.cero != core::THechos::kNinguno) {
         abierto.corte = core::corteEnCero(bytes);
