@@ -53,7 +53,7 @@ void TraducirLinea(benchmark::State& state) {
         salida.clear();
         traductor.Iniciar(clave, tarvex::cipher::TModo::moResta);
         for (const std::string_view linea : t.lineas) {
-            traductor.traducirLinea(linea, salida);
+            traductor.TraducirLinea(linea, salida);
             bytes += linea.size();
         }
         benchmark::DoNotOptimize(salida.data());

@@ -210,7 +210,7 @@ std::uint8_t TTraductor::TraducirCaracter(std::uint8_t c) {
     return r;
 }
 
-void TTraductor::traducirLinea(std::string_view linea, std::string& salida) {
+void TTraductor::TraducirLinea(std::string_view linea, std::string& salida) {
     const std::size_t inicio = salida.size();
     salida.resize(inicio + linea.size());
     // Whatever way this ends, `salida` keeps exactly what was translated.

@@ -123,7 +123,7 @@ public:
     // failure at the k-th character `salida` holds the results of the first
     // k-1 and the state stands at the failing character. `linea` must not
     // point into `salida`. For the report each call is one line.
-    void traducirLinea(std::string_view linea, std::string& salida);
+    void TraducirLinea(std::string_view linea, std::string& salida);
 
     // How far a text has gone: bytes read of it, bytes written for it;
     // for a whole text, also how long `salida` may be made before the next

@@ -1,17 +1,9 @@
 #include "core/Senales.h"
-
-#include <array>
-#include <cstddef>
-#include <stdexcept>
+#include "core/SenalesGuardadas.h"
 
 namespace tarvex::core {
 
-struct TManejadores::TAnteriores {
-    static constexpr std::size_t kMaximo = 4;
-    std::array<int, kMaximo> senales{};
-    std::array<struct sigaction, kMaximo> acciones{};
-    std::size_t cuantos = 0;
-};
+struct TManejadores::TAnteriores : detail::TSenalesGuardadas<struct sigaction> {};
 
 const std::vector<int>& senalesDeFin() {
     static const std::vector<int> kSenales{SIGINT, SIGTERM, SIGHUP};
@@ -32,38 +24,29 @@ TManejadores::~TManejadores() {
 }
 
 void TManejadores::poner(int senal, void (*manejador)(int)) {
-    TAnteriores& a = *anteriores_;
-    if (a.cuantos == TAnteriores::kMaximo) {
-        throw std::logic_error("TManejadores holds four signals at most");
-    }
+    anteriores_->comprobarSitio();
     struct sigaction anterior {};
     ::sigaction(senal, nullptr, &anterior);
     if (anterior.sa_handler == SIG_IGN) {
         return;
     }
-    a.senales[a.cuantos] = senal;
-    a.acciones[a.cuantos] = anterior;
-    ++a.cuantos;
+    anteriores_->guardar(senal, anterior);
     ponerManejador(senal, manejador);
 }
 
 void TManejadores::soltar(void (*antes)()) {
     TAnteriores& a = *anteriores_;
-    if (a.cuantos == 0) {
+    if (a.vacia()) {
         return;
     }
     sigset_t todas{};
     sigset_t mascara{};
     sigemptyset(&todas);
-    for (std::size_t i = 0; i < a.cuantos; ++i) {
-        sigaddset(&todas, a.senales[i]);
-    }
+    a.paraCada([&](int senal) { sigaddset(&todas, senal); });
     ::sigprocmask(SIG_BLOCK, &todas, &mascara);
     antes();
-    for (std::size_t i = 0; i < a.cuantos; ++i) {
-        ::sigaction(a.senales[i], &a.acciones[i], nullptr);
-    }
-    a.cuantos = 0;
+    a.devolver(
+        [](int senal, const struct sigaction& accion) { ::sigaction(senal, &accion, nullptr); });
     ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
 }
 

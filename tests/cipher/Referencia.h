@@ -86,7 +86,7 @@ inline TCorrida textoPorCaracter(const std::string& clave, cipher::TModo modo,
     return correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
         for (const std::string& linea : lineas) {
             traducirPorCaracter(t, linea, salida);
-            t.traducirLinea(std::string_view(), salida);
+            t.TraducirLinea(std::string_view(), salida);
             salida += "\r\n";
         }
     });

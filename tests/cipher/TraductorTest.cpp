@@ -71,7 +71,7 @@ TEST_P(KnownAnswer, WholeLineAndPerCharacterPathsGiveTheExpectedLines) {
     Lineas porCaracter;
     for (const std::string& linea : caso.entrada) {
         porLinea.emplace_back();
-        rapido.traducirLinea(linea, porLinea.back());
+        rapido.TraducirLinea(linea, porLinea.back());
         porCaracter.emplace_back();
         test::traducirPorCaracter(referencia, linea, porCaracter.back());
     }
@@ -90,7 +90,7 @@ TEST(Cipher, IniciarResetsPositionAndModeAndKeepsTheKeyAsTyped) {
     cipher::TTraductor t;
     t.Iniciar("12a", cipher::TModo::moSuma);
     std::string salida;
-    t.traducirLinea("AB", salida);
+    t.TraducirLinea("AB", salida);
     EXPECT_EQ(t.PosicionClave(), 3U);
     EXPECT_EQ(t.ModoActual(), cipher::TModo::moSuma);
     t.Iniciar("12a", cipher::TModo::moResta);
@@ -103,7 +103,7 @@ TEST(Cipher, SalidaIsAppendedToNotCleared) {
     cipher::TTraductor t;
     t.Iniciar("1", cipher::TModo::moResta);
     std::string salida = "prefijo:";
-    t.traducirLinea("B", salida);
+    t.TraducirLinea("B", salida);
     EXPECT_EQ(salida, "prefijo:A");
 }
 
@@ -113,7 +113,7 @@ TEST(Cipher, NonDigitKeyCharacterReachedFailsWithItsMessage) {
         t.Iniciar(std::string("1") + malo, cipher::TModo::moResta);
         std::string salida;
         try {
-            t.traducirLinea("AB", salida);
+            t.TraducirLinea("AB", salida);
             FAIL() << "no failure for key character " << malo;
         } catch (const cipher::EClaveNoNumerica& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -136,7 +136,7 @@ TEST(Cipher, FailureAtKthCharacterKeepsEarlierResultsAndDoesNotAdvance) {
         cipher::TTraductor t;
         t.Iniciar(clave, cipher::TModo::moResta);
         std::string salida = "<";
-        EXPECT_THROW(porLinea ? t.traducirLinea(linea, salida)
+        EXPECT_THROW(porLinea ? t.TraducirLinea(linea, salida)
                               : test::traducirPorCaracter(t, linea, salida),
                      cipher::EClaveNoNumerica);
         ASSERT_EQ(salida.size(), 1 + 9999U);
@@ -180,9 +180,9 @@ TEST(Cipher, EmptyKeyIsRefusedAndNoRunMeansNoKeyToRead) {
     cipher::TTraductor t;
     EXPECT_THROW(t.Iniciar("", cipher::TModo::moResta), std::invalid_argument);
     std::string salida;
-    t.traducirLinea(" \t", salida);
+    t.TraducirLinea(" \t", salida);
     EXPECT_EQ(salida, " \t");
-    EXPECT_THROW(t.traducirLinea("A", salida), std::logic_error);
+    EXPECT_THROW(t.TraducirLinea("A", salida), std::logic_error);
 }
 
 // ---- Whole texts and the run report ----
@@ -262,7 +262,7 @@ TEST(CipherText, EveryPathGivesWhatTheReferenceGivesOnRandomRuns) {
         const Corrida porLinea =
             correr(clave, modo, [&](cipher::TTraductor& t, std::string& salida) {
                 for (const std::string& linea : lineas) {
-                    t.traducirLinea(linea, salida);
+                    t.TraducirLinea(linea, salida);
                     salida += "\r\n";
                 }
             });

@@ -16,7 +16,7 @@
 namespace tarvex {
 namespace {
 
-class DiscoEnFalla : public test::VentanaPrincipal {
+class FailingDisk : public test::VentanaPrincipal {
 protected:
     void SetUp() override {
         if (std::getenv("TARVEX_DISCO_EN_FALLA") == nullptr) {
@@ -43,7 +43,7 @@ protected:
 const char* const kFallos[] = {"fallo-eio", "fallo-edquot", "sin-tmpfile-eio",
                                "sin-tmpfile-edquot"};
 
-TEST_F(DiscoEnFalla, ASyncOrCloseThatFailsIsReportedAndTheOldFileStays) {
+TEST_F(FailingDisk, ASyncOrCloseThatFailsIsReportedAndTheOldFileStays) {
     for (const char* clase : kFallos) {
         SCOPED_TRACE(clase);
         const QString c = conAnterior(QString::fromLatin1(clase));
@@ -57,7 +57,7 @@ TEST_F(DiscoEnFalla, ASyncOrCloseThatFailsIsReportedAndTheOldFileStays) {
     }
 }
 
-TEST_F(DiscoEnFalla, TheCommandLineToolReportsItTooAndLeavesTheOldFile) {
+TEST_F(FailingDisk, TheCommandLineToolReportsItTooAndLeavesTheOldFile) {
     escribir(ruta(QStringLiteral("carta.txt")), "Hola");
     for (const char* clase : kFallos) {
         SCOPED_TRACE(clase);
@@ -79,7 +79,7 @@ TEST_F(DiscoEnFalla, TheCommandLineToolReportsItTooAndLeavesTheOldFile) {
 
 // Stopped by a signal while its save hangs on a mount without nameless
 // copies, the window ends as the signal asks and leaves the old file alone.
-TEST_F(DiscoEnFalla, ASignalDuringASaveEndsTheWindowAndTakesTheCopyWithIt) {
+TEST_F(FailingDisk, ASignalDuringASaveEndsTheWindowAndTakesTheCopyWithIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The folder is made once, by the test, and found again by the window
     // that the death test starts afresh.

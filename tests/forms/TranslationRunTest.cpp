@@ -17,7 +17,7 @@ std::string esperado(const std::vector<std::string>& lineas, const std::string& 
     cipher::TTraductor t;
     t.Iniciar(clave, modo);
     for (const std::string& linea : lineas) {
-        t.traducirLinea(linea, delante);
+        t.TraducirLinea(linea, delante);
         delante += "\r\n";
     }
     return delante;

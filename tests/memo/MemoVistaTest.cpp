@@ -66,7 +66,7 @@ std::string palabras(int n) {
     return texto;
 }
 
-class Vista : public testing::Test {
+class MemoView : public testing::Test {
 protected:
     void SetUp() override {
         vista.ponerLetra(letra());
@@ -79,7 +79,7 @@ protected:
 
 // A line of thousands of words wraps as Qt wraps it whole: no row breaks
 // where one of the view's pieces ends.
-TEST_F(Vista, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
+TEST_F(MemoView, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
     const std::string linea = palabras(2000);
     documento.ponerTexto(linea);
     EXPECT_EQ(filasDeLaVista(vista), filasDeQt(linea));
@@ -96,7 +96,7 @@ TEST_F(Vista, ALongLineWrapsAsOneTextWithNoBreakWherePiecesMeet) {
 // A long line wrapped away from the view, on the thread that makes a text
 // ready, gives Qt's rows too, blanks, long words and all; the view takes
 // such rows only when they were measured as it measures now.
-TEST_F(Vista, RowsWrappedAwayFromTheViewAreQtsAndTakenOnlyIfStillRight) {
+TEST_F(MemoView, RowsWrappedAwayFromTheViewAreQtsAndTakenOnlyIfStillRight) {
     const std::string linea = palabras(700) + std::string(9000, 'x') + "  " + palabras(300);
     const TVistaDeMemo::TMedida medida = vista.medida();
     const TVistaDeMemo::TFilasLargas fuera = TVistaDeMemo::envolverAnsi(linea, medida);
@@ -115,7 +115,7 @@ TEST_F(Vista, RowsWrappedAwayFromTheViewAreQtsAndTakenOnlyIfStillRight) {
 
 // After edits inside a long line its rows are those of the same text laid
 // out afresh.
-TEST_F(Vista, EditsInALongLineWrapItAsIfItWereNew) {
+TEST_F(MemoView, EditsInALongLineWrapItAsIfItWereNew) {
     documento.ponerTexto(palabras(1500));
     filasDeLaVista(vista);
     std::mt19937 rng(5);
@@ -147,7 +147,7 @@ TEST_F(Vista, EditsInALongLineWrapItAsIfItWereNew) {
 
 // However the text ends, the caret's row comes wholly into the area, and
 // the top never passes the point where the last rows just fill it.
-TEST_F(Vista, TheCaretsRowComesWhollyOnScreen) {
+TEST_F(MemoView, TheCaretsRowComesWhollyOnScreen) {
     for (const std::string& texto : {std::string(palabras(3000)), [] {
                                          std::string lineas;
                                          for (int i = 0; i < 500; ++i) {
@@ -171,7 +171,7 @@ TEST_F(Vista, TheCaretsRowComesWhollyOnScreen) {
 // Every row of a long line shows all the bytes the wrap gave it, the last
 // one too: after the caret goes to the end, after typing there and after
 // the width changes, the last row read from the view is the file's end.
-TEST_F(Vista, TheLastRowOfALongLineShowsTheLinesEndWhole) {
+TEST_F(MemoView, TheLastRowOfALongLineShowsTheLinesEndWhole) {
     std::string linea = bench::textoEspanol(std::size_t{16} << 20, " ");
     linea.resize(linea.find_last_not_of(' ') + 1);
     // The panes' bold face, whose glyphs draw a pixel past their advance,

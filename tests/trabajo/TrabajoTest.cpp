@@ -38,7 +38,7 @@ void teclear(QWindow* ventana, const char* texto) {
     }
 }
 
-class Trabajo : public test::VentanaPrincipal {
+class Jobs : public test::VentanaPrincipal {
 protected:
     trabajo::TOcupacion& ocupacion() { return form1.ocupacion(); }
     vcl::TPanel& barra() { return *test::control<vcl::TPanel>(form1, "Panel2"); }
@@ -53,7 +53,7 @@ protected:
         };
     }
     // A failing test lets its work go, or the window would wait for it.
-    ~Trabajo() override { *soltar = true; }
+    ~Jobs() override { *soltar = true; }
 
     // Shows the window, focused, as a user has it.
     void mostrar() {
@@ -67,7 +67,7 @@ protected:
     std::shared_ptr<std::atomic<bool>> soltar = std::make_shared<std::atomic<bool>>(false);
 };
 
-TEST_F(Trabajo, TheEndComesOnceAfterTheCommandHasReturned) {
+TEST_F(Jobs, TheEndComesOnceAfterTheCommandHasReturned) {
     int veces = 0;
     std::string dado;
     ocupacion().lanzarCon(
@@ -101,7 +101,7 @@ TEST_F(Trabajo, TheEndComesOnceAfterTheCommandHasReturned) {
 // A command that comes while work goes on (a screen reader's action, say,
 // since input waits) is refused in the error box and changes nothing; so
 // is a second work.
-TEST_F(Trabajo, ACommandThatComesMeanwhileIsRefusedAloud) {
+TEST_F(Jobs, ACommandThatComesMeanwhileIsRefusedAloud) {
     Memo2().SetText("sigue");
     ocupacion().lanzar(TTarea{QStringLiteral("Trabajando..."), TCancelable::No, {}}, hastaSoltar(),
                        [](const TFinDeTrabajo&) {});
@@ -120,7 +120,7 @@ TEST_F(Trabajo, ACommandThatComesMeanwhileIsRefusedAloud) {
     EXPECT_TRUE(dialogos.dialogos.empty());
 }
 
-TEST_F(Trabajo, LongWorkTellsHowFarItHasGoneThenGivesTheReportBack) {
+TEST_F(Jobs, LongWorkTellsHowFarItHasGoneThenGivesTheReportBack) {
     barra().setCaption(QStringLiteral("el informe"));
     ocupacion().lanzar(
         TTarea{QStringLiteral("Leyendo..."), TCancelable::No, {}},
@@ -144,7 +144,7 @@ TEST_F(Trabajo, LongWorkTellsHowFarItHasGoneThenGivesTheReportBack) {
 
 // The controls that work reads or fills take no edit from any source, and
 // what was typed for them comes after the work has filled them.
-TEST_F(Trabajo, HeldControlsTakeNoEditAndTypedTextFollowsTheFilling) {
+TEST_F(Jobs, HeldControlsTakeNoEditAndTypedTextFollowsTheFilling) {
     Memo1().SetText("antes");
     ocupacion().lanzar(TTarea{QStringLiteral("Llenando"), TCancelable::No, {&Memo1(), &Edit1()}},
                        hastaSoltar(), [this](const TFinDeTrabajo&) {
@@ -183,7 +183,7 @@ TEST_F(Trabajo, HeldControlsTakeNoEditAndTypedTextFollowsTheFilling) {
 // keys wait, the shortcuts among them act once given back, a blank typed
 // into the progress window is kept too, and only Escape or the button
 // gives the work up.
-TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
+TEST_F(Jobs, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
     mostrar();
     bool cancelado = false;
     ocupacion().lanzar(TTarea{QStringLiteral("Abriendo..."), TCancelable::Si, {&Memo1()}},
@@ -237,7 +237,7 @@ TEST_F(Trabajo, KeysTypedAheadWaitAndOnlyEscapeOrTheButtonCancels) {
 
 // Closing while work goes on: a run or a save finishes first, then the
 // window closes; an open is given up.
-TEST_F(Trabajo, ClosingWaitsForWorkThatMustFinishAndGivesUpTheRest) {
+TEST_F(Jobs, ClosingWaitsForWorkThatMustFinishAndGivesUpTheRest) {
     mostrar();
     for (const TCancelable cancelable : {TCancelable::No, TCancelable::Si}) {
         *soltar = false;
@@ -261,7 +261,7 @@ TEST_F(Trabajo, ClosingWaitsForWorkThatMustFinishAndGivesUpTheRest) {
 // it waits (the status bar, the progress window), and with a cancel that
 // races the work's end, the command ends exactly once and the window is
 // free again.
-TEST_F(Trabajo, NoLengthOfWorkHangsTheWindow) {
+TEST_F(Jobs, NoLengthOfWorkHangsTheWindow) {
     std::vector<int> largos;
     for (int ms = 0; ms <= 20; ms += 2) {
         largos.push_back(ms);
@@ -354,7 +354,7 @@ TEST(JobView, IsToldOfLastingWorkOffersToGiveItUpAndGoesBeforeTheEnd) {
 // Run by CTest with tests/trabajo/LecturaParada.cpp loaded before the program,
 // which makes a read of "...-parada.txt" hang for ever, and one of
 // "...-lenta.txt" wait until the test lets it go.
-class LecturaParada : public Trabajo {
+class StalledRead : public Jobs {
 protected:
     void SetUp() override {
         if (std::getenv("TARVEX_LECTURA_PARADA") == nullptr) {
@@ -379,7 +379,7 @@ protected:
     }
 };
 
-TEST_F(LecturaParada, AReadThatNeverReturnsCanBeGivenUpAndLeavesTheWindowAsItWas) {
+TEST_F(StalledRead, AReadThatNeverReturnsCanBeGivenUpAndLeavesTheWindowAsItWas) {
     escribir(ruta("carta-parada.txt"), "hola\r\n");
     escribir(ruta("otra.txt"), "otra\r\n");
     conTrabajoHecho();
@@ -406,7 +406,7 @@ TEST_F(LecturaParada, AReadThatNeverReturnsCanBeGivenUpAndLeavesTheWindowAsItWas
 // the progress window shows, key events posted and a text dropped on the
 // memo being filled; the typing comes after the text, the rest changes
 // nothing.
-TEST_F(LecturaParada, WhatIsTypedDuringASlowOpenComesAfterTheText) {
+TEST_F(StalledRead, WhatIsTypedDuringASlowOpenComesAfterTheText) {
     mostrar();
     const QString lenta = ruta("carta-lenta.txt");
     escribir(lenta, "Querida Ana:\r\n");
