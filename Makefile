@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench bench-peers screenshot package windows windows-test fuzz format format-check tidy clean
+.PHONY: all deps configure build test run bench bench-peers screenshot grafo package windows windows-test fuzz format format-check tidy clean
 
 all: build
 
@@ -32,6 +32,13 @@ run: build
 screenshot: build
 	@tools/install-deps screenshot
 	tools/screenshot $(BUILD_DIR)/app/tarvex docs
+
+# The build's targets and how they link (CMake's graphviz), drawn into
+# docs/objetivos.png for the architecture's page.
+grafo:
+	@tools/install-deps build docs
+	cmake -S . -B build/grafo -DBUILD_TESTING=OFF -DTARVEX_BENCH=OFF --graphviz=build/grafo/tarvex.dot >/dev/null
+	dot -Tpng build/grafo/tarvex.dot -o docs/objetivos.png
 
 # The Debian package of both programs, from this build: tarvex_1.0_amd64.deb.
 package: PACKAGES = build package
