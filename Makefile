@@ -28,7 +28,7 @@ test: build
 run: build
 	$(BUILD_DIR)/app/tarvex
 
-# Pictures of the real windows for the README, taken under Xvfb.
+# Pictures of the real windows for the README and docs/, taken under Xvfb.
 screenshot: build
 	@tools/install-deps screenshot
 	tools/screenshot $(BUILD_DIR)/app/tarvex docs
