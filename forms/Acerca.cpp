@@ -1,6 +1,6 @@
 #include "forms/Acerca.h"
 
-#include "ui_Acerca.h"
+#include "resources/ui_Acerca.h"
 #include "vcl/Letras.h"
 
 #include <QFontMetricsF>

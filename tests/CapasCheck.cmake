@@ -1,5 +1,6 @@
 # The layers, checked on the sources and on the build's target graph: every
-# include names its folder (but what uic makes, ui_*.h), and no folder
+# include names its folder (what uic makes of resources/X.ui is
+# "resources/ui_X.h"), and no folder
 # includes or links one above it or beside it. The order, lowest first:
 #   simd < cipher < core < rtl < vcl < memo, trabajo < forms < app
 # and cli, beside the windows, over rtl.
@@ -31,12 +32,15 @@ foreach(fuente IN LISTS fuentes)
     foreach(linea IN LISTS lineas)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" nombre "${linea}")
         if(NOT nombre MATCHES "/")
-            if(NOT nombre MATCHES "^ui_[A-Za-z]+\\.h$")
-                list(APPEND faltas "${fuente}: \"${nombre}\" names no folder")
-            endif()
+            list(APPEND faltas "${fuente}: \"${nombre}\" names no folder")
             continue()
         endif()
         string(REGEX MATCH "^[^/]+" destino "${nombre}")
+        # What uic makes of a window's description, beside it in the build.
+        string(REGEX REPLACE "/ui_([A-Za-z0-9]+)\\.h$" "/\\1.ui" descripcion "${nombre}")
+        if(NOT descripcion STREQUAL nombre AND EXISTS ${FUENTE}/${descripcion})
+            continue()
+        endif()
         if(NOT EXISTS ${FUENTE}/${nombre})
             list(APPEND faltas "${fuente}: \"${nombre}\" is no file of the project")
         elseif(carpeta IN_LIST componentes AND NOT destino STREQUAL carpeta
