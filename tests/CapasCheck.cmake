@@ -1,7 +1,8 @@
 # The layers, checked on the sources and on the build's target graph: every
 # include names its folder (what uic makes of resources/X.ui is
-# "resources/ui_X.h"), and no folder
-# includes or links one above it or beside it. The order, lowest first:
+# "resources/ui_X.h"), no folder includes or links one above it or beside
+# it, and no other folder includes what is the inside of one (a header all
+# of whose namespaces are detail ones). The order, lowest first:
 #   simd < cipher < core < rtl < vcl < memo, trabajo < forms < app
 # and cli, beside the windows, over rtl.
 #   cmake -DFUENTE=<source> -DBINARIO=<scratch folder> -P CapasCheck.cmake
@@ -46,6 +47,22 @@ foreach(fuente IN LISTS fuentes)
         elseif(carpeta IN_LIST componentes AND NOT destino STREQUAL carpeta
                AND NOT destino IN_LIST debajo_${carpeta})
             list(APPEND faltas "${fuente}: ${carpeta}/ may not include ${nombre}")
+        elseif(NOT destino STREQUAL carpeta AND NOT fuente MATCHES "^(tests/${destino}|bench)/")
+            # A header whose every namespace is a detail one is its folder's
+            # inside: only the folder, its tests and the benchmarks see it.
+            file(STRINGS ${FUENTE}/${nombre} espacios REGEX "^namespace tarvex::")
+            set(interno FALSE)
+            if(espacios)
+                set(interno TRUE)
+                foreach(espacio IN LISTS espacios)
+                    if(NOT espacio MATCHES "::detail")
+                        set(interno FALSE)
+                    endif()
+                endforeach()
+            endif()
+            if(interno)
+                list(APPEND faltas "${fuente}: ${nombre} is the inside of ${destino}/")
+            endif()
         endif()
     endforeach()
 endforeach()
