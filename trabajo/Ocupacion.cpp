@@ -13,7 +13,7 @@ namespace {
 // it up.
 constexpr qint64 kMostrarMs = 300;
 constexpr qint64 kOfrecerCancelarMs = 1000;
-// How often the window tells how far the work has gone.
+// How often the busy state looks at how far the work has gone.
 constexpr int kSondeoMs = 15;
 
 } // namespace
