@@ -18,9 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace tarvex {
 namespace {
@@ -38,6 +41,16 @@ void teclear(QWindow* ventana, const char* texto) {
     }
 }
 
+// Work that lasts until `suelta`; the work holds it, as it may outlive
+// the test that started it.
+std::function<void(TProgreso&)> hastaQueSuelte(std::shared_ptr<std::atomic<bool>> suelta) {
+    return [suelta = std::move(suelta)](TProgreso& /*progreso*/) {
+        while (!*suelta) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+}
+
 class Jobs : public test::VentanaPrincipal {
 protected:
     trabajo::TOcupacion& ocupacion() { return form1.ocupacion(); }
@@ -45,13 +58,7 @@ protected:
 
     // Work that lasts until the test lets it go.
     // Work given up is left to end on its own, here when let go too.
-    std::function<void(TProgreso&)> hastaSoltar() {
-        return [suelta = soltar](TProgreso& /*progreso*/) {
-            while (!*suelta) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        };
-    }
+    std::function<void(TProgreso&)> hastaSoltar() { return hastaQueSuelte(soltar); }
     // A failing test lets its work go, or the window would wait for it.
     ~Jobs() override { *soltar = true; }
 
@@ -327,18 +334,12 @@ TEST(JobView, IsToldOfLastingWorkOffersToGiveItUpAndGoesBeforeTheEnd) {
         auto suelta = std::make_shared<std::atomic<bool>>(false);
         int quitadaAlFinal = -1;
         bool terminada = false;
-        ocupacion.lanzar(
-            TTarea{QStringLiteral("Contando..."), TCancelable::Si, {}},
-            [suelta](TProgreso& /*progreso*/) {
-                while (!*suelta) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            },
-            [&](const TFinDeTrabajo& fin) {
-                EXPECT_FALSE(fin.cancelado());
-                quitadaAlFinal = vista ? vista->quitada : 0;
-                terminada = true;
-            });
+        ocupacion.lanzar(TTarea{QStringLiteral("Contando..."), TCancelable::Si, {}},
+                         hastaQueSuelte(suelta), [&](const TFinDeTrabajo& fin) {
+                             EXPECT_FALSE(fin.cancelado());
+                             quitadaAlFinal = vista ? vista->quitada : 0;
+                             terminada = true;
+                         });
         if (vista) {
             ASSERT_TRUE(test::esperarA([&] { return vista->ofrecido; }));
             EXPECT_EQ(vista->dicho, QStringLiteral("Contando..."));
