@@ -2,11 +2,11 @@
 // batches. The output bytes are those that the window saves as ".cod" for
 // the same file, key and mode.
 #include "cipher/Traductor.h"
-#include "cli/Buffer.h"
 #include "cli/Clave.h"
-#include "cli/Flujo.h"
 #include "cli/Salida.h"
+#include "core/Buffer.h"
 #include "core/EntradaSalida.h"
+#include "core/Flujo.h"
 #include "core/Idioma.h"
 #include "core/Mensajes.h"
 #include "core/Sistema.h"
@@ -218,7 +218,7 @@ int traducir(const TOpciones& o) {
     // Every CR of a translation is the first half of a break: no shifted
     // character becomes one, and every control code passes as it was.
     std::string sinCr;
-    cli::TFlujo flujo(traductor, [&](std::string_view bytes) {
+    core::TFlujo flujo(traductor, [&](std::string_view bytes) {
         if (o.lf) {
             sinCr.assign(bytes);
             std::erase(sinCr, '\r');
@@ -227,7 +227,7 @@ int traducir(const TOpciones& o) {
         sobre(nombreDeSalida, [&] { salida.escribir(bytes); });
     });
 
-    cli::TBuffer trozo(1U << 18, cli::TBuffer::kParaLeer);
+    core::TBuffer trozo(1U << 18, core::TBuffer::kParaLeer);
     const std::string nombreDeLaEntrada = nombreDeEntrada(o.entrada);
     while (!flujo.corte()) { // nothing after a byte 0 is read
         const std::size_t n = sobre(nombreDeLaEntrada, [&] {

@@ -6,8 +6,8 @@
 // pieces of any size, and the command-line tool's streaming reader, fed in
 // chunks of any size, against what the window saves and reports.
 #include "cipher/Traductor.h"
-#include "cli/Flujo.h"
 #include "core/Analisis.h"
+#include "core/Flujo.h"
 #include "core/TextoPlano.h"
 #include "core/Utf8.h"
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     // Small chunks and a small output buffer, so that lines and breaks
     // straddle both often.
     const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
-    tarvex::cli::TFlujo lector(
+    tarvex::core::TFlujo lector(
         traductor, [&](std::string_view b) { flujo.append(b); }, 64 + paso);
     for (std::size_t i = 0; i < bytes.size(); i += paso) {
         lector.agregar(bytes.substr(i, paso));

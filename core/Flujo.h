@@ -4,14 +4,14 @@
 #pragma once
 
 #include "cipher/Traductor.h"
-#include "cli/Buffer.h"
+#include "core/Buffer.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
 class TFlujo {
 public:
@@ -40,4 +40,4 @@ private:
     cipher::TPosicion corte_;
 };
 
-} // namespace tarvex::cli
+} // namespace tarvex::core

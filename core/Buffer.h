@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
 class TBuffer {
 public:
@@ -34,4 +34,4 @@ private:
     std::size_t largo_;
 };
 
-} // namespace tarvex::cli
+} // namespace tarvex::core

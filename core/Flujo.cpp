@@ -1,8 +1,8 @@
-#include "cli/Flujo.h"
+#include "core/Flujo.h"
 
 #include <algorithm>
 
-namespace tarvex::cli {
+namespace tarvex::core {
 
 TFlujo::TFlujo(cipher::TTraductor& traductor, TEscritor escribir, std::size_t pieza)
     : traductor_(traductor), escribir_(std::move(escribir)),
@@ -43,4 +43,4 @@ void TFlujo::vaciar() {
     lleno_ = 0;
 }
 
-} // namespace tarvex::cli
+} // namespace tarvex::core

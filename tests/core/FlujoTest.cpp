@@ -1,6 +1,6 @@
 // The streaming translation: the same bytes as the whole text in one call,
 // however the text is cut, and nothing from a byte 0 on.
-#include "cli/Flujo.h"
+#include "core/Flujo.h"
 #include "core/TextoPlano.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ std::string porTrozos(std::string_view texto, std::size_t trozo, std::size_t pie
     cipher::TTraductor t;
     t.Iniciar("4721", cipher::TModo::moSuma);
     std::string salida;
-    cli::TFlujo flujo(
+    core::TFlujo flujo(
         t, [&](std::string_view b) { salida.append(b); }, pieza);
     for (std::size_t i = 0; i < texto.size(); i += trozo) {
         flujo.agregar(texto.substr(i, trozo));
