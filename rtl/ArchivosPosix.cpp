@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ struct TCopiaAnotada {
     std::atomic<bool> enUso{false};
     std::array<char, PATH_MAX> nombre{};
 };
-std::array<TCopiaAnotada, 4> copias;
+std::array<TCopiaAnotada, 32> copias; // as many as saves may run at once
 
 // The handlers are in while some copy has a name, put in and taken out by
 // whichever thread writes; `mutexCopias` keeps that count and the slots.
@@ -83,21 +83,43 @@ void olvidar(TCopiaAnotada* copia) {
     }
 }
 
-// A name for the copy beside `destino` that nothing else is likely to have.
+std::string carpetaDe(const std::string& ruta) {
+    const std::size_t barra = ruta.rfind('/');
+    return barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+}
+
+// A name for the copy in the folder of `destino` that nothing else is likely
+// to have. It is as long whatever the file's name, so that a name the system
+// takes is never refused for its copy's.
 std::string nombreDeCopia(const std::string& destino) {
     static constexpr std::string_view kLetras =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::minstd_rand azar(std::random_device{}());
-    std::string nombre = destino + '.';
-    for (int i = 0; i < 6; ++i) {
+    std::string nombre = carpetaDe(destino) + "/.tarvex-";
+    for (int i = 0; i < 8; ++i) {
         nombre += kLetras[azar() % kLetras.size()];
     }
     return nombre;
 }
 
-std::string carpetaDe(const std::string& ruta) {
-    const std::size_t barra = ruta.rfind('/');
-    return barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+// Where a chain of symbolic links ends: the first name that is not a link,
+// whether or not a file has it yet, as writing through the links would find
+// it. Nothing for a chain that does not end.
+std::optional<std::string> finDeEnlaces(std::string ruta) {
+    for (int salto = 0; salto < 40; ++salto) {
+        struct stat datos {};
+        if (::lstat(ruta.c_str(), &datos) != 0 || !S_ISLNK(datos.st_mode)) {
+            return ruta;
+        }
+        std::string enlace(PATH_MAX, '\0');
+        const ssize_t largo = ::readlink(ruta.c_str(), enlace.data(), enlace.size());
+        if (largo <= 0 || largo >= PATH_MAX) {
+            return std::nullopt;
+        }
+        enlace.resize(static_cast<std::size_t>(largo));
+        ruta = enlace.front() == '/' ? enlace : carpetaDe(ruta) + '/' + enlace;
+    }
+    return std::nullopt;
 }
 
 // A sync the file system does not offer (some FUSE and network mounts) is no
@@ -105,6 +127,15 @@ std::string carpetaDe(const std::string& ruta) {
 bool sincronizado(int descriptor) {
     return ::fdatasync(descriptor) == 0 || errno == EINVAL || errno == ENOSYS ||
            errno == EOPNOTSUPP;
+}
+
+// The new name on disk, where the folder can be synced.
+void sincronizarCarpeta(const std::string& archivo) {
+    const int carpeta = ::open(carpetaDe(archivo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpeta >= 0) {
+        ::fsync(carpeta);
+        ::close(carpeta);
+    }
 }
 
 } // namespace
@@ -145,24 +176,29 @@ struct TArchivoDeSalida::TEstado {
     }
 };
 
-TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector)
-    : nombre_(qstringAAnsi(rutaLegible(ruta))), estado_(std::make_unique<TEstado>()) {
+TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector, TReemplazo reemplazo)
+    : nombre_(qstringAAnsi(rutaLegible(ruta))), reemplazo_(reemplazo),
+      estado_(std::make_unique<TEstado>()) {
     TEstado& e = *estado_;
-    e.destino = rutaDelSistema(ruta);
     const auto noSePuede = [this] { return core::EStreamError("Cannot create file " + nombre_); };
-    if (e.destino.empty() || e.destino.find('\0') != std::string::npos) {
+    const std::string nombre = rutaDelSistema(ruta);
+    if (nombre.empty() || nombre.find('\0') != std::string::npos) {
         throw noSePuede();
     }
+    // Saved through a symbolic link, the file it names is the one written;
+    // the link stays a link.
+    std::optional<std::string> destino = finDeEnlaces(nombre);
+    if (!destino) {
+        throw noSePuede();
+    }
+    e.destino = std::move(*destino);
     struct stat datos {};
     e.existia = ::stat(e.destino.c_str(), &datos) == 0;
-    // Saved through a symbolic link, the file it names is the one replaced;
-    // the link stays a link.
-    struct stat enlace {};
-    if (e.existia && ::lstat(e.destino.c_str(), &enlace) == 0 && S_ISLNK(enlace.st_mode)) {
-        if (char* real = ::realpath(e.destino.c_str(), nullptr)) {
-            e.destino = real;
-            std::free(real);
-        }
+    if (!e.existia && errno == ENAMETOOLONG) {
+        throw noSePuede();
+    }
+    if (e.existia && reemplazo == TReemplazo::No) {
+        throw EYaExiste(nombre_);
     }
     if (e.existia && S_ISDIR(datos.st_mode)) {
         throw noSePuede();
@@ -219,6 +255,10 @@ void TArchivoDeSalida::terminar() {
     if (!sincronizado(e.descriptor)) {
         throw fallo();
     }
+    if (reemplazo_ == TReemplazo::No) {
+        ponerSinReemplazar();
+        return;
+    }
     // A nameless copy gets its name now, in the same folder, for the rename.
     for (int intento = 0; e.copia.empty(); ++intento) {
         char enlace[64];
@@ -240,12 +280,36 @@ void TArchivoDeSalida::terminar() {
         throw fallo();
     }
     e.soltarNombre();
-    // The rename itself on disk, where the folder can be synced.
-    const int carpeta = ::open(carpetaDe(e.destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (carpeta >= 0) {
-        ::fsync(carpeta);
-        ::close(carpeta);
+    sincronizarCarpeta(e.destino);
+}
+
+// The copy takes the file's name only if no file has it: a link fails where
+// a rename would replace.
+void TArchivoDeSalida::ponerSinReemplazar() {
+    TEstado& e = *estado_;
+    int puesto = 0;
+    if (e.copia.empty()) {
+        char enlace[64];
+        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", e.descriptor);
+        puesto = ::linkat(AT_FDCWD, enlace, AT_FDCWD, e.destino.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        puesto = ::link(e.copia.c_str(), e.destino.c_str());
     }
+    const int error = errno;
+    const bool cerrado = ::close(std::exchange(e.descriptor, -1)) == 0 || errno == EINTR;
+    if (puesto != 0) {
+        e.descartar();
+        if (error == EEXIST) {
+            throw EYaExiste(nombre_);
+        }
+        throw core::EStreamError("Stream write error");
+    }
+    e.descartar(); // the copy's own name goes; the file keeps its
+    if (!cerrado) {
+        ::unlink(e.destino.c_str());
+        throw core::EStreamError("Stream write error");
+    }
+    sincronizarCarpeta(e.destino);
 }
 
 } // namespace tarvex::rtl

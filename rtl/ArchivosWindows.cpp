@@ -60,8 +60,9 @@ struct TArchivoDeSalida::TEstado {
     }
 };
 
-TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
-    : nombre_(qstringAAnsi(rutaLegible(ruta))), estado_(std::make_unique<TEstado>()) {
+TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector, TReemplazo reemplazo)
+    : nombre_(qstringAAnsi(rutaLegible(ruta))), reemplazo_(reemplazo),
+      estado_(std::make_unique<TEstado>()) {
     const auto noSePuede = [this] { return core::EStreamError("Cannot create file " + nombre_); };
     if (ruta.isEmpty() || ruta.contains(QChar(u'\0'))) {
         throw noSePuede();
@@ -73,6 +74,9 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
     const bool deDispositivos = nativo.starts_with(LR"(\\.\)");
     e.destino = deDispositivos ? nativo : ancho(QFileInfo(ruta).absoluteFilePath());
     const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
+    if (atributos != INVALID_FILE_ATTRIBUTES && reemplazo == TReemplazo::No) {
+        throw EYaExiste(nombre_);
+    }
     if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw noSePuede();
     }
@@ -99,9 +103,12 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector)
         }
         return;
     }
+    // The copy's name is as long whatever the file's, so that any name the
+    // system takes can be written.
+    const std::wstring carpeta = e.destino.substr(0, e.destino.find_last_of(L"\\/") + 1);
     for (int intento = 0; intento < 100 && e.archivo == INVALID_HANDLE_VALUE; ++intento) {
         e.copia =
-            e.destino + L"." +
+            carpeta + L"~tarvex-" +
             QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36).toStdWString() +
             L".tmp";
         e.archivo = ::CreateFileW(e.copia.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -136,6 +143,10 @@ void TArchivoDeSalida::terminar() {
     ::CloseHandle(archivo); // not yet kept, it goes here
     const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
     const bool nuevo = atributos == INVALID_FILE_ATTRIBUTES;
+    if (!nuevo && reemplazo_ == TReemplazo::No) {
+        ::DeleteFileW(e.copia.c_str());
+        throw EYaExiste(nombre_);
+    }
     const bool enSuSitio =
         escrito &&
         (nuevo ? ::MoveFileExW(e.copia.c_str(), e.destino.c_str(), MOVEFILE_WRITE_THROUGH) != 0
@@ -143,8 +154,12 @@ void TArchivoDeSalida::terminar() {
                                 REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                                 nullptr, nullptr) != 0);
     if (!enSuSitio) {
+        const DWORD error = ::GetLastError();
         if (escrito) {
             ::DeleteFileW(e.copia.c_str());
+        }
+        if (error == ERROR_ALREADY_EXISTS && reemplazo_ == TReemplazo::No) {
+            throw EYaExiste(nombre_);
         }
         throw core::EStreamError("Stream write error");
     }

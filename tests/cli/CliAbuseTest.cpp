@@ -56,6 +56,30 @@ TEST(CliTargets, SpecialFilesAreWrittenInPlaceAndFoldersRefused) {
     EXPECT_TRUE(fs::is_empty(c / "carpeta"));
 }
 
+// Any name the system takes is written, up to its limit; a longer one is
+// refused as a file that cannot be created, and nothing is left.
+TEST(CliTargets, NamesUpToTheSystemsLimitAreWrittenAndOnePastItIsRefused) {
+    TCarpeta c;
+    escribir(c / "t.txt", kTexto);
+    const std::string esperada = traduccion();
+    for (const std::size_t largo : {250, 251, 255, 256}) {
+        SCOPED_TRACE(largo);
+        const std::string salida = c / std::string(largo, 's');
+        const TResultado r =
+            correr({"--key-env", "TARVEX_CLAVE", "-o", salida, c / "t.txt"}, {kClave});
+        if (largo <= 255) {
+            EXPECT_EQ(r.codigo, 0) << r.errores;
+            EXPECT_EQ(leer(salida), esperada);
+            fs::remove(salida);
+        } else {
+            EXPECT_EQ(r.codigo, 1);
+            EXPECT_NE(r.errores.find(": Cannot create file " + salida + ".\n"), std::string::npos)
+                << r.errores;
+        }
+        EXPECT_EQ(c.nombres(), std::vector<std::string>{"t.txt"});
+    }
+}
+
 TEST(CliKey, NoMessageShowsAnyOfTheKey) {
     TCarpeta c;
     escribir(c / "t.txt", kTexto);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -140,17 +141,96 @@ TEST_F(PosixFiles, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
     }
 }
 
-// Saved through a symbolic link, the file it names takes the text and the
-// link stays a link.
-TEST_F(PosixFiles, ASaveThroughALinkReplacesTheFileItNames) {
-    escribir(ruta("real.cod"), "viejo");
-    ASSERT_EQ(::symlink("real.cod", QFile::encodeName(ruta("enlace.cod")).constData()), 0);
+// Saved through a symbolic link, the file the chain of links names takes the
+// text, whether or not it was there, and every link stays a link. A chain
+// that never ends is refused.
+TEST_F(PosixFiles, ASaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
+    QDir(carpeta.path()).mkdir(QStringLiteral("sub"));
+    // A folder on another file system, when the machine has one at hand.
+    QTemporaryDir otra(QStringLiteral("/dev/shm/tarvex-XXXXXX"));
+    struct stat aqui {};
+    struct stat alli {};
+    const bool otroSistema = otra.isValid() &&
+                             ::stat(QFile::encodeName(carpeta.path()).constData(), &aqui) == 0 &&
+                             ::stat(QFile::encodeName(otra.path()).constData(), &alli) == 0 &&
+                             aqui.st_dev != alli.st_dev;
+    struct Caso {
+        const char* como;
+        std::vector<std::pair<QString, QString>> enlaces; // name, what it names
+        QString real;                                     // where the text goes
+        bool habia;                                       // "real" was there before
+    };
+    const QString o = otra.path();
+    std::vector<Caso> casos = {
+        {"to a file", {{"a.cod", "real-a.cod"}}, "real-a.cod", true},
+        {"dangling", {{"b.cod", "nuevo-b.cod"}}, "nuevo-b.cod", false},
+        {"to a link", {{"c.cod", "c2.cod"}, {"c2.cod", "real-c.cod"}}, "real-c.cod", true},
+        {"to a dangling link",
+         {{"d.cod", "d2.cod"}, {"d2.cod", "sub/nuevo-d.cod"}},
+         "sub/nuevo-d.cod",
+         false},
+        {"relative, from a folder", {{"sub/e.cod", "../real-e.cod"}}, "real-e.cod", true},
+        {"absolute", {{"f.cod", ruta("sub/real-f.cod")}}, "sub/real-f.cod", true},
+    };
+    if (otroSistema) {
+        casos.push_back(
+            {"into another file system, there", {{"g.cod", o + "/g.cod"}}, o + "/g.cod", true});
+        casos.push_back(
+            {"into another file system, dangling", {{"h.cod", o + "/h.cod"}}, o + "/h.cod", false});
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.como);
+        const QString real = caso.real.startsWith('/') ? caso.real : ruta(caso.real);
+        if (caso.habia) {
+            escribir(real, "viejo");
+        }
+        for (const auto& [nombre, destino] : caso.enlaces) {
+            ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(),
+                                QFile::encodeName(ruta(nombre)).constData()),
+                      0);
+        }
+        const QString enlace = ruta(caso.enlaces.front().first);
+        Memo2().SetText("nuevo");
+        dialogos.respuestas = {true};
+        guardarTraduccion(enlace.chopped(4));
+        EXPECT_TRUE(errores().empty());
+        EXPECT_EQ(leer(real), "nuevo");
+        for (const auto& [nombre, destino] : caso.enlaces) {
+            EXPECT_TRUE(QFileInfo(ruta(nombre)).isSymLink()) << nombre.toStdString();
+        }
+        dialogos.errores.clear();
+    }
+
+    ASSERT_EQ(::symlink("bucle.cod", QFile::encodeName(ruta("bucle.cod")).constData()), 0);
     Memo2().SetText("nuevo");
     dialogos.respuestas = {true};
-    guardarTraduccion(ruta("enlace"));
-    EXPECT_TRUE(errores().empty());
-    EXPECT_EQ(leer(ruta("real.cod")), "nuevo");
-    EXPECT_TRUE(QFileInfo(ruta("enlace.cod")).isSymLink());
+    guardarTraduccion(ruta("bucle"));
+    EXPECT_EQ(errores(), std::vector<QString>{"Cannot create file " + ruta("bucle.cod") + "."});
+    EXPECT_TRUE(QFileInfo(ruta("bucle.cod")).isSymLink());
+}
+
+// Every name the system takes is saved, however close to its limit; one
+// past it is refused with the name that could not be made. The copy that is
+// written first never needs a longer name than the file's.
+TEST_F(PosixFiles, NamesUpToTheSystemsLimitAreSavedAndOnePastItIsRefused) {
+    for (const int largo : {200, 250, 251, 254, 255, 256, 300}) {
+        SCOPED_TRACE(largo);
+        // The name with ".cod", `largo` bytes in all.
+        const QString base(largo - 4, QChar(u'n'));
+        const QString nombre = ruta(base + ".cod");
+        Memo2().SetText("nuevo");
+        guardarTraduccion(ruta(base));
+        if (largo <= 255) {
+            EXPECT_TRUE(errores().empty());
+            EXPECT_EQ(leer(nombre), "nuevo");
+        } else {
+            EXPECT_EQ(errores(), std::vector<QString>{"Cannot create file " + nombre + "."});
+        }
+        EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  largo <= 255 ? 1 : 0);
+        QFile::remove(nombre);
+        dialogos.errores.clear();
+    }
 }
 
 // A FIFO or a device named in the save dialog is written, not replaced by a
