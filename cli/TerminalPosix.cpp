@@ -1,6 +1,7 @@
 // The key asked for on the terminal (/dev/tty), with its echo off.
 #include "cli/Clave.h"
 #include "cli/PrimeraLinea.h"
+#include "cli/Terminal.h"
 #include "core/Senales.h"
 
 #include <cerrno>
@@ -106,6 +107,26 @@ TClave claveDeTerminal() {
     decirAlTerminal(kPregunta, sizeof kPregunta - 1);
     const TSinEco sinEco(tty);
     return primeraLineaDe(tty);
+}
+
+bool errorEsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+std::optional<bool> preguntarEnTerminal(const std::string& pregunta) {
+    const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (tty < 0) {
+        return std::nullopt;
+    }
+    struct TCerrar {
+        int d;
+        ~TCerrar() { ::close(d); }
+    } cerrar{tty};
+    terminal.tty = tty;
+    decirAlTerminal(pregunta.data(), pregunta.size());
+    const TClave respuesta = primeraLineaDe(tty);
+    const char primera = respuesta.texto().empty() ? '\0' : respuesta.texto().front();
+    return primera == 's' || primera == 'S' || primera == 'y' || primera == 'Y';
 }
 
 } // namespace tarvex::cli

@@ -2,6 +2,7 @@
 // input and output go), with its echo off.
 #include "cli/Clave.h"
 #include "cli/PrimeraLinea.h"
+#include "cli/Terminal.h"
 
 #include <windows.h>
 
@@ -101,6 +102,38 @@ TClave claveDeTerminal() {
         }
         return leidos;
     });
+}
+
+bool errorEsTerminal() {
+    DWORD modo = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;
+}
+
+std::optional<bool> preguntarEnTerminal(const std::string& pregunta) {
+    const HANDLE entrada = abrirConsola(L"CONIN$");
+    const HANDLE salida = abrirConsola(L"CONOUT$");
+    struct TCerrar {
+        HANDLE e, s;
+        ~TCerrar() {
+            for (HANDLE h : {e, s}) {
+                if (h != INVALID_HANDLE_VALUE) {
+                    ::CloseHandle(h);
+                }
+            }
+        }
+    } cerrar{entrada, salida};
+    if (entrada == INVALID_HANDLE_VALUE || salida == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    DWORD escritos = 0;
+    ::WriteFile(salida, pregunta.data(), static_cast<DWORD>(pregunta.size()), &escritos, nullptr);
+    char respuesta[64] = {};
+    DWORD leidos = 0;
+    if (::ReadFile(entrada, respuesta, sizeof respuesta, &leidos, nullptr) == 0 || leidos == 0) {
+        return false;
+    }
+    const char primera = respuesta[0];
+    return primera == 's' || primera == 'S' || primera == 'y' || primera == 'Y';
 }
 
 } // namespace tarvex::cli

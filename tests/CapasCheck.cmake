@@ -3,21 +3,22 @@
 # "resources/ui_X.h"), no folder includes or links one above it or beside
 # it, and no other folder includes what is the inside of one (a header all
 # of whose namespaces are detail ones). The order, lowest first:
-#   simd < cipher < core < rtl < vcl < memo, trabajo < forms < app
-# and cli, beside the windows, over rtl.
+#   simd < cipher < core < rtl < lote < vcl < memo, trabajo < forms < app
+# and cli, beside the windows, over lote (many files at once is for both).
 #   cmake -DFUENTE=<source> -DBINARIO=<scratch folder> -P CapasCheck.cmake
 cmake_policy(VERSION 3.25)
 set(debajo_simd "")
 set(debajo_cipher simd)
 set(debajo_core cipher simd)
 set(debajo_rtl core cipher simd)
+set(debajo_lote rtl core cipher simd)
 set(debajo_vcl rtl core cipher simd)
 set(debajo_memo vcl rtl core cipher simd)
 set(debajo_trabajo vcl rtl core cipher simd)
-set(debajo_forms trabajo memo vcl rtl core cipher simd)
-set(debajo_app forms trabajo memo vcl rtl core cipher simd)
-set(debajo_cli rtl core cipher simd)
-set(componentes simd cipher core rtl vcl memo trabajo forms app cli)
+set(debajo_forms trabajo memo vcl lote rtl core cipher simd)
+set(debajo_app forms trabajo memo vcl lote rtl core cipher simd)
+set(debajo_cli lote rtl core cipher simd)
+set(componentes simd cipher core rtl lote vcl memo trabajo forms app cli)
 
 set(faltas "")
 

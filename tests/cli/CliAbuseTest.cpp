@@ -190,7 +190,9 @@ TEST(CliOptions, AreParsedTheUsualWay) {
         {{"--key-env", "TARVEX_CLAVE", "--mode", "1", "--mode", "2", c / "t.txt"}, 2, nullptr},
         {{"--key-env", "TARVEX_CLAVE", "-o", "a", "-o", "b", c / "t.txt"}, 2, nullptr},
         {{"--key-env", "TARVEX_CLAVE", "--colour", c / "t.txt"}, 2, nullptr},
-        {{"--key-env", "TARVEX_CLAVE", c / "t.txt", c / "t.txt"}, 2, nullptr},
+        {{"--key-env", "TARVEX_CLAVE", "-o", "x", c / "t.txt", c / "t.txt"}, 2, nullptr},
+        {{"--key-env", "TARVEX_CLAVE", "--replace", c / "t.txt"}, 2, nullptr},
+        {{"--key-env", "TARVEX_CLAVE", "--beside", "-"}, 2, nullptr},
     };
     for (const auto& caso : casos) {
         const TResultado r = correr(caso.argumentos, {kClave}, "", c.ruta.c_str());
@@ -232,7 +234,7 @@ TEST(CliSignals, StoppedWhileWritingItLeavesNoTemporaryFile) {
                       static_cast<ssize_t>(trozo.size()));
             // Wait until the copy is open, and see that it has the kind of
             // name this case is about.
-            const std::string prefijo = c / "salida.cod.";
+            const std::string prefijo = c / ".tarvex-";
             ASSERT_TRUE(alFin([&] {
                 for (const std::string& f : abiertosPor(hijo)) {
                     if (f.rfind(c.ruta.string() + "/", 0) == 0 && f != c / "entrada" &&

@@ -79,6 +79,7 @@ public:
         });
     }
     void olvidarPantalla() { pantalla_.clear(); }
+    const std::string& pantalla() const { return pantalla_; }
     // The job's next change: stopped, or how it ended.
     int siguienteEstado() {
         int estado = 0;
@@ -155,6 +156,44 @@ TEST(CliTerminal, AStopGivesEchoBackAndGoingOnAsksAgainWithout) {
     EXPECT_TRUE(WIFEXITED(fin) && WEXITSTATUS(fin) == 0);
     EXPECT_TRUE(t.eco());
     EXPECT_EQ(leer(c / "t.cod").size(), 6U);
+}
+
+// Many files on a terminal: the replace question and the key are asked once
+// each, a progress line is drawn in place (carriage returns, no new lines)
+// and blanked at the end, so that the shell's prompt finds a clean line.
+TEST(CliTerminal, ABatchAsksOnceForEachAnswerAndDrawsItsProgressInPlace) {
+    TCarpeta c;
+    escribir(c / "a.txt", "Querido amigo:\r\n");
+    escribir(c / "b.txt", "Te escribo.\r\n");
+    escribir(c / "b.txt.cod", "anterior");
+    TTerminal t({c / "a.txt", c / "b.txt"});
+    ASSERT_TRUE(t.muestra(c / "b.txt.cod. \xC2\xBFReemplazarlo? [s/N] "));
+    EXPECT_TRUE(t.eco()) << "a yes or no is seen as it is typed";
+    t.teclear("s\n");
+    ASSERT_TRUE(t.muestra("Clave: "));
+    ASSERT_TRUE(alFin([&] { return !t.eco(); }));
+    t.teclear("4721\n");
+    const int fin = t.siguienteEstado();
+    EXPECT_TRUE(WIFEXITED(fin) && WEXITSTATUS(fin) == 0);
+    ASSERT_TRUE(t.muestra(" MiB"));
+    t.muestra("\r\r\r"); // whatever else came, read
+    const std::string& pantalla = t.pantalla();
+    EXPECT_EQ(pantalla.find("Clave: "), pantalla.rfind("Clave: "));
+    const std::size_t linea = pantalla.find("\r0/2 ");
+    ASSERT_NE(linea, std::string::npos) << pantalla;
+    const std::string dibujo = pantalla.substr(linea);
+    EXPECT_EQ(dibujo.find('\n'), std::string::npos) << dibujo;
+    // It ends blanking the line it drew last, and back at its start.
+    const std::size_t blancos = dibujo.find_last_not_of(' ', dibujo.size() - 2);
+    EXPECT_EQ(dibujo.back(), '\r');
+    EXPECT_EQ(dibujo[blancos], '\r');
+    EXPECT_GT(dibujo.size() - blancos, 20U) << dibujo;
+
+    TCarpeta aparte;
+    escribir(aparte / "clave", "4721\n");
+    const TResultado uno = correr({"--key-file", aparte / "clave", c / "b.txt"});
+    EXPECT_EQ(leer(c / "b.txt.cod"), uno.salida);
+    EXPECT_EQ(leer(c / "a.txt.cod").size(), 16U);
 }
 
 } // namespace

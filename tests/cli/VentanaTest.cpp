@@ -110,7 +110,7 @@ TEST_F(Cli, FailuresGiveTheWindowsMessagesAndLeaveOutputAlone) {
          "1",
          2,
          "tarvex-cli [--mode"},
-        {{"--key-env", "TARVEX_CLAVE", "a", "b"}, "1", 2, "tarvex-cli [--mode"},
+        {{"--key-env", "TARVEX_CLAVE", "-o", "x", "a", "b"}, "1", 2, "tarvex-cli [--mode"},
         {{"--key-env", "NO_DEFINIDA", ruta("texto.txt")}, "1", 1, "NO_DEFINIDA"},
         {{"--key-env", "TARVEX_CLAVE", ruta("texto.txt")}, "", 1, "clave"},
     };
