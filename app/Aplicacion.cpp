@@ -1,6 +1,7 @@
 #include "app/Aplicacion.h"
 
 #include "app/Titulo.h"
+#include "forms/Lote.h"
 #include "forms/Master.h"
 #include "vcl/Letras.h"
 
@@ -28,6 +29,12 @@ int TApplication::Run(forms::TForm1& principal) {
     principal.mostrarMaximizada();
     // "Salir" and the close box end the loop with 0, the program's code.
     return exec();
+}
+
+int TApplication::RunLote(forms::TFormLote& lote) {
+    lote.show();
+    exec();
+    return lote.todoEscrito() ? 0 : 1;
 }
 
 } // namespace tarvex::app

@@ -8,6 +8,7 @@
 
 namespace tarvex::forms {
 class TForm1;
+class TFormLote;
 } // namespace tarvex::forms
 
 namespace tarvex::app {
@@ -21,6 +22,9 @@ public:
     // Shows `principal` maximised and dispatches events until the program is
     // asked to end; the program then ends with exit code 0.
     int Run(forms::TForm1& principal);
+    // Shows the dialog on many files, centred, until its report is read;
+    // the program ends with 0 when every file was written, 1 otherwise.
+    int RunLote(forms::TFormLote& lote);
 
 private:
     TEspanolDeQt espanol_;

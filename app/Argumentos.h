@@ -3,6 +3,8 @@
 // terminal without a window, so without a display.
 #pragma once
 
+#include "lote/Nombres.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -12,6 +14,9 @@ namespace tarvex::app {
 struct TArgumentos {
     // The files to open, as the user named them, made absolute.
     QStringList archivos;
+    // With --codificar or --decodificar, the files are translated each
+    // beside itself, as the file manager asks, and none is opened.
+    std::optional<lote::TSentido> lote;
 };
 
 // Reads `argv`. Answers --help and --version, or a wrong option, on the

@@ -2,6 +2,7 @@
 #include "app/Argumentos.h"
 #include "app/Arranque.h"
 #include "forms/Acerca.h"
+#include "forms/Lote.h"
 #include "forms/Master.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     tarvex::app::TArranque arranque;
     tarvex::app::TApplication Application(argc, argv);
     arranque.listo();
+    if (argumentos.lote) {
+        tarvex::forms::TFormLote FormLote(*argumentos.lote, argumentos.archivos);
+        return Application.RunLote(FormLote);
+    }
     tarvex::forms::TForm1 Form1;
     tarvex::forms::TForm2 Form2;
     Form1.setForm2(&Form2);

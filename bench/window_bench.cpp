@@ -70,6 +70,7 @@ public:
     // A step that ended in an error box measured something else.
     static inline bool huboError = false;
     bool preguntar(QWidget*, const QString&, const QString&) override { return true; }
+    void informar(QWidget*, const QString&, const QString&, bool) override {}
 
 private:
     QString nombre_;

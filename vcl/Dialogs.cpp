@@ -52,6 +52,15 @@ public:
         caja.exec();
     }
 
+    void informar(QWidget* padre, const QString& titulo, const QString& texto,
+                  bool aviso) override {
+        const TFocoDevuelto vuelta(padre);
+        QMessageBox caja(aviso ? QMessageBox::Warning : QMessageBox::Information, titulo, texto,
+                         QMessageBox::Ok, padre);
+        caja.setObjectName(QStringLiteral("Informe"));
+        caja.exec();
+    }
+
     bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
         const TFocoDevuelto vuelta(padre);
         return QMessageBox::question(padre, titulo, texto, QMessageBox::Yes | QMessageBox::No,

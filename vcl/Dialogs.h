@@ -37,6 +37,10 @@ public:
     virtual bool ejecutar(TFileDialog& dialogo, QWidget* padre) = 0;
     // A modal box with the stop icon and a single OK button.
     virtual void error(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+    // A modal box with the information icon (the warning one when
+    // `aviso`) and a single OK button: a report.
+    virtual void informar(QWidget* padre, const QString& titulo, const QString& texto,
+                          bool aviso) = 0;
     // A modal Yes/No question; true for Yes.
     virtual bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
 

@@ -33,6 +33,7 @@ public:
     std::vector<vcl::TFileDialog> dialogos;
     std::vector<Mostrado> errores;
     std::vector<Mostrado> preguntas;
+    std::vector<Mostrado> informes;
 
     bool ejecutar(vcl::TFileDialog& d, QWidget* /*padre*/) override {
         dialogos.push_back(d);
@@ -50,6 +51,11 @@ public:
 
     void error(QWidget* /*padre*/, const QString& titulo, const QString& texto) override {
         errores.push_back({titulo, texto});
+    }
+
+    void informar(QWidget* /*padre*/, const QString& titulo, const QString& texto,
+                  bool /*aviso*/) override {
+        informes.push_back({titulo, texto});
     }
 
     bool preguntar(QWidget* /*padre*/, const QString& titulo, const QString& texto) override {
