@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window on many files, as the file manager's "Codificar con Tarvex"
-# starts it: the dialog takes the key and Enter, asks once whether to
+# The window on many files, started as the file managers start it, from
+# the command line of their entries (Dolphin's service menu to encode,
+# Nemo's action to decode), with the selected files for %F: the dialog takes the key and Enter, asks once whether to
 # replace the result that is there (yes), shows one report, and ends with 0;
 # each result is what tarvex-cli writes for its file. Then "Decodificar con
 # Tarvex" on the results brings the letters back. It waits for what it
@@ -9,7 +10,25 @@
 set -euo pipefail
 programa=$(realpath "$1")
 cli=$(realpath "$2")
+gestores=$(realpath "$(dirname "$0")/../resources/gestores")
 . "$(dirname "$0")/../tools/ventana-real.sh"
+
+# Runs an entry's Exec line as the file manager would: the program found
+# on the path (here, the one under test), %F the selected files.
+como_el_gestor() { # ENTRY FILE...
+    local entrada=$1 palabra
+    shift
+    local -a orden=()
+    read -ra linea <<<"$(sed -n 's/^Exec=//p' "$entrada" | head -1)"
+    for palabra in "${linea[@]}"; do
+        case $palabra in
+        tarvex) orden+=("$programa") ;;
+        %F) orden+=("$@") ;;
+        *) orden+=("$palabra") ;;
+        esac
+    done
+    "${orden[@]}" >/dev/null 2>&1
+}
 ventana_en_carpeta
 printf 'Querido amigo:\r\nTe escribo desde Madrid.\r\n' >carta.txt
 printf 'Se\xf1or Mu\xf1oz:\r\n' >nota.txt
@@ -41,7 +60,7 @@ leer_ventana() { # ID
     tesseract ventana-grande.png - -l spa 2>/dev/null | tr '\n' ' '
 }
 
-"$programa" --codificar carta.txt nota.txt >/dev/null 2>&1 &
+como_el_gestor "$gestores/tarvex-codificar.desktop" "$PWD/carta.txt" "$PWD/nota.txt" &
 app=$!
 esperar "Codificar con Tarvex"
 dialogo=$(xdotool getwindowfocus)
@@ -61,7 +80,8 @@ esperar_archivo nota.txt.cod "$esperado_nota"
 
 mkdir vuelta
 mv carta.txt.cod nota.txt.cod vuelta/
-"$programa" --decodificar vuelta/carta.txt.cod vuelta/nota.txt.cod >/dev/null 2>&1 &
+como_el_gestor "$gestores/tarvex-decodificar.nemo_action" "$PWD/vuelta/carta.txt.cod" \
+    "$PWD/vuelta/nota.txt.cod" &
 app=$!
 esperar "Decodificar con Tarvex"
 dialogo=$(xdotool getwindowfocus)
