@@ -58,6 +58,7 @@ windows-test: build
 bench: build
 	$(BUILD_DIR)/bench/cipher_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 	$(BUILD_DIR)/bench/cli_bench
+	$(BUILD_DIR)/bench/lote_bench
 	$(BUILD_DIR)/bench/texto_bench
 	$(BUILD_DIR)/bench/window_bench
 

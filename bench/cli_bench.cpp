@@ -1,19 +1,14 @@
 // tarvex-cli on a 128 MiB text beside GNU tr with a full 256-byte map on the
 // same file: throughput and the peak memory of each process.
+#include "bench/Proceso.h"
 #include "bench/TextoEspanol.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,36 +35,8 @@ const std::string& entrada(bool soloLf) {
     return soloLf ? conLf : conCrLf;
 }
 
-struct Medida {
-    double segundos;
-    double picoMiB;
-};
-
-// Runs `programa` with standard input from `desde` and output to `hacia`.
-Medida ejecutar(std::vector<std::string> argumentos, const std::string& desde,
-                const std::string& hacia) {
-    const auto inicio = std::chrono::steady_clock::now();
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-        const int in = open(desde.c_str(), O_RDONLY);
-        const int out = open(hacia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (std::string& a : argumentos) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        setenv("TARVEX_BENCH_CLAVE", "4721", 1);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int estado = 0;
-    rusage uso{};
-    wait4(hijo, &estado, 0, &uso);
-    const std::chrono::duration<double> tiempo = std::chrono::steady_clock::now() - inicio;
-    return {tiempo.count(), static_cast<double>(uso.ru_maxrss) / 1024.0};
-}
+using tarvex::bench::ejecutar;
+using tarvex::bench::Medida;
 
 void informar(benchmark::State& state, const Medida& m) {
     state.SetIterationTime(m.segundos);
