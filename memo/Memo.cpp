@@ -233,18 +233,22 @@ void TMemo::insertarDatos(const QMimeData* datos) {
         return;
     }
     const QByteArray propios = datos->data(kFormatoDeBytes);
+    QString texto = datos->text();
     if (!propios.isEmpty() && (propios.front() == 'U' || propios.front() == 'A')) {
         const auto codigo =
             propios.front() == 'U' ? core::TCodificacion::Utf8 : core::TCodificacion::Ansi;
-        const std::string_view bytes(propios.constData() + 1,
-                                     static_cast<std::size_t>(propios.size() - 1));
+        std::string_view bytes(propios.constData() + 1,
+                               static_cast<std::size_t>(propios.size() - 1));
+        // A byte 0 ends the text here as it ends an opened file: nothing
+        // after it comes in, wherever the bytes came from.
+        bytes = bytes.substr(0, bytes.find('\0'));
+        const QString hastaElCero = texto.left(texto.indexOf(QChar(u'\0')));
         if ((codigo == core::TCodificacion::Ansi || core::esUtf8(bytes)) &&
-            rtl::comoTexto(bytes, codigo) == datos->text()) {
+            rtl::paraElPortapapeles(bytes, codigo) == hastaElCero) {
             hecho(documento_.ponerBytes(bytes, codigo));
             return;
         }
     }
-    const QString texto = datos->text();
     if (!texto.isEmpty()) {
         escribir(texto);
     }
@@ -271,7 +275,7 @@ void TMemo::borrarSeleccion() {
 
 QMimeData* TMemo::datosDeSeleccion() const {
     auto* datos = new QMimeData;
-    datos->setText(textoSeleccionado());
+    datos->setText(textoParaElPortapapeles(inicioDeSeleccion(), finDeSeleccion()));
     QByteArray propios(1, codificacion() == core::TCodificacion::Utf8 ? 'U' : 'A');
     const std::string bytes = documento_.extraer(inicioDeSeleccion(), finDeSeleccion());
     propios.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -300,7 +304,11 @@ void TMemo::selectAll() {
 
 QString TMemo::textoPrimario() const {
     const std::size_t desde = primariaDesde_.posicion();
-    return textoEntre(desde, std::max(desde, primariaHasta_.posicion()));
+    return textoParaElPortapapeles(desde, std::max(desde, primariaHasta_.posicion()));
+}
+
+QString TMemo::textoParaElPortapapeles(std::size_t desde, std::size_t hasta) const {
+    return rtl::paraElPortapapeles(documento_.extraer(desde, hasta), codificacion());
 }
 
 // On X11 what is selected is also the primary selection, which a middle

@@ -148,6 +148,8 @@ public:
     void seleccionar(std::size_t ancla, std::size_t cursor);
     QString textoSeleccionado() const;
     QString textoEntre(std::size_t desde, std::size_t hasta) const;
+    // The same with its line breaks as the bytes have them (CR LF).
+    QString textoParaElPortapapeles(std::size_t desde, std::size_t hasta) const;
     // What the primary selection holds while it is this memo's: the text
     // last selected, between marks that follow the edits since.
     QString textoPrimario() const;

@@ -50,10 +50,14 @@ void mostrar(std::string_view bytes, TCodificacion codigo, TMuestra& muestra) {
     muestra.desde.push_back(static_cast<std::uint32_t>(bytes.size()));
 }
 
+QString paraElPortapapeles(std::string_view bytes, TCodificacion codigo) {
+    return codigo == TCodificacion::Utf8
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : ansiAQString(bytes);
+}
+
 QString comoTexto(std::string_view bytes, TCodificacion codigo) {
-    QString texto = codigo == TCodificacion::Utf8
-                        ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                        : ansiAQString(bytes);
+    QString texto = paraElPortapapeles(bytes, codigo);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return texto;
 }

@@ -29,8 +29,12 @@ struct TMuestra {
 };
 void mostrar(std::string_view bytes, TCodificacion codigo, TMuestra& muestra);
 
-// The bytes as plain text for the clipboard or a drag: the characters
-// themselves, CR LF as "\n".
+// The bytes as plain text for a screen reader: the characters themselves,
+// CR LF as "\n", as Qt's text widgets count them.
 QString comoTexto(std::string_view bytes, TCodificacion codigo);
+// The same for the clipboard, a drag or the primary selection: the line
+// breaks as the pane and its files have them (CR LF), since no line end is
+// converted between a text and the clipboard either.
+QString paraElPortapapeles(std::string_view bytes, TCodificacion codigo);
 
 } // namespace tarvex::rtl

@@ -25,7 +25,7 @@ TEST_F(ClipboardCommands, EditMenuActsOnTheSourceMemoWhereverTheFocusIs) {
     elegir("SeleccionartodoSelectAll1");
     EXPECT_EQ(QApplication::focusWidget(), &Edit1());
     elegir("Copiar1");
-    EXPECT_EQ(portapapeles(), "primera\nsegunda");
+    EXPECT_EQ(portapapeles(), "primera\r\nsegunda"); // the breaks as the text has them
 
     elegir("CortarCut1");
     EXPECT_EQ(Memo1().Text(), "");
@@ -53,7 +53,7 @@ TEST_F(ClipboardCommands, CopyAllTakesTheWholeTranslationAndClearEmptiesIt) {
 
     Memo2().SetText("uno\r\ndos\r\n");
     elegir("Copiartodoalportapapeles1");
-    EXPECT_EQ(portapapeles(), "uno\ndos\n");
+    EXPECT_EQ(portapapeles(), "uno\r\ndos\r\n");
     EXPECT_EQ(Memo2().scrollBars(), memo::TScrollStyle::ssVertical);
 
     Edit1().SetText("linea");

@@ -100,7 +100,9 @@ TEST_F(Memo, UndoTakesBackAWordOfTypingAtATimeAndRedoPutsItBack) {
 TEST_F(Memo, TheClipboardGetsCharactersAndGivesBackBytesWithCrLfBreaks) {
     poner("[uno\r\ndos|");
     memo.copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), "uno\ndos");
+    // The breaks as the text and its files have them: no line end is
+    // converted between a text and the clipboard.
+    EXPECT_EQ(QApplication::clipboard()->text(), "uno\r\ndos");
     QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc\nd\u2029e"));
     memo.paste();
     EXPECT_EQ(marcado(), "a\r\nb\r\nc\r\nd\r\ne|");
@@ -116,6 +118,42 @@ TEST_F(Memo, TheClipboardGetsCharactersAndGivesBackBytesWithCrLfBreaks) {
     memo.paste();
     test::teclear(&memo, QStringLiteral("z"));
     EXPECT_EQ(marcado(), "a|d");
+}
+
+// The memo's own format, which any program can put on the clipboard, goes
+// through the rules every way in has: a byte 0 ends the text as it ends an
+// opened file, the bytes must be what the plain text says (else the plain
+// text is taken, as from any program), and a UTF-8 claim must be UTF-8.
+TEST_F(Memo, ItsOwnClipboardFormatFollowsTheRulesOfEveryOtherWayIn) {
+    const struct {
+        const char* que;
+        QByteArray propios; // the format's first byte says the encoding
+        QString texto;
+        std::string despues;
+    } casos[] = {
+        {"its own bytes", QByteArray("Aa\xF1o\r\nb"), QStringLiteral("a\u00F1o\r\nb"),
+         "a\xF1o\r\nb"},
+        {"a byte 0 in both", QByteArray("Aab\0cd", 6), QStringLiteral("ab") + QChar(0) + "cd",
+         "ab"},
+        {"a byte 0 only in the bytes", QByteArray("Aab\0cd", 6), QStringLiteral("abXcd"), "abXcd"},
+        {"bytes that are not the text", QByteArray("Axyz"), QStringLiteral("abc"), "abc"},
+        {"UTF-8 that is not", QByteArray("U\xF1"), QStringLiteral("\u00F1"), "\xF1"},
+        {"an unknown encoding", QByteArray("Zabc"), QStringLiteral("abc"), "abc"},
+        {"a plain text with U+0000", QByteArray(), QStringLiteral("ab") + QChar(0) + "c", "ab?c"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        poner("|");
+        auto* datos = new QMimeData;
+        datos->setText(caso.texto);
+        if (!caso.propios.isEmpty()) {
+            datos->setData(memo::TMemo::kFormatoDeBytes, caso.propios);
+        }
+        QApplication::clipboard()->setMimeData(datos);
+        memo.paste();
+        EXPECT_EQ(memo.Text(), caso.despues);
+        EXPECT_EQ(memo.Text().find('\0'), std::string::npos);
+    }
 }
 
 // Whatever arrives, the memo keeps every character it can and says when
