@@ -79,6 +79,11 @@ TAbierto abrirParaMemo(const std::string& ruta, const std::string& nombre,
     try {
         TArchivoDeTexto archivo(ruta, TArchivoDeTexto::TClase::SoloNormal);
         const std::size_t tamano = archivo.tamano();
+        // A file the memo cannot hold is refused before any of it is read;
+        // one that grows past the capacity while it is read still is, below.
+        if (tamano >= memo::TMemo::kCapacidad) {
+            throw std::length_error(memo::TMemo::kMasQueLaCapacidad);
+        }
         progreso.ponerTotal(tamano);
         leido.emplace(tamano);
         archivo.leerTodoEn(leido->bytes(), tamano, memo::TMemo::kCapacidad,

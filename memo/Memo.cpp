@@ -167,7 +167,7 @@ core::TTextoListo TMemo::preparar(std::string texto, core::THechos hechos) {
         hechos = core::analizar(texto);
     }
     if (texto.size() >= kCapacidad) {
-        throw std::length_error("Text exceeds memo capacity");
+        throw std::length_error(kMasQueLaCapacidad);
     }
     return core::TDocumento::preparar(std::move(texto), std::move(hechos));
 }

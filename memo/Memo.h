@@ -106,6 +106,8 @@ public:
     // The longest text a memo holds; SetText refuses as long a text or longer
     // with "Text exceeds memo capacity". The scroll bar counts its bytes.
     static constexpr std::size_t kCapacidad = core::TDocumento::kCapacidad;
+    // What a text the memo cannot hold is refused with.
+    static constexpr const char* kMasQueLaCapacidad = "Text exceeds memo capacity";
 
     TLineas Lines() { return TLineas(*this); }
 

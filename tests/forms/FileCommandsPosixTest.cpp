@@ -30,6 +30,13 @@ TEST_F(PosixFiles, OpenFailuresShowTheirMessagesAndKeepTheWindowAsItWas) {
     // What is not a regular file is refused at once: a FIFO nobody writes to
     // and an endless device would otherwise keep the window waiting.
     ASSERT_EQ(::mkfifo(QFile::encodeName(ruta("tuberia")).constData(), 0600), 0);
+    // A file the memo cannot hold is refused from its size, before any of
+    // it is read (sparse here, so that it takes no disk).
+    {
+        QFile enorme(ruta("enorme.txt"));
+        ASSERT_TRUE(enorme.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(enorme.resize(static_cast<qint64>(memo::TMemo::kCapacidad)));
+    }
     const struct {
         QString nombre;
         QString mensaje;
@@ -40,6 +47,7 @@ TEST_F(PosixFiles, OpenFailuresShowTheirMessagesAndKeepTheWindowAsItWas) {
         {ruta(QString(300, QChar('n'))), "Invalid filename."},
         {ruta("tuberia"), "Cannot open file " + ruta("tuberia") + "."},
         {"/dev/zero", "Cannot open file /dev/zero."},
+        {ruta("enorme.txt"), "Text exceeds memo capacity."},
     };
     auto& barra = *test::control<vcl::TPanel>(form1, "Panel2");
     for (const auto& caso : casos) {
