@@ -83,7 +83,7 @@ format-check:
 
 # The naming rule (.clang-tidy) over every unit of the programs, as built.
 tidy: build
-	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '^(?!.*/(tests|build)/).*/(app|cipher|cli|core|forms|memo|rtl|simd|trabajo|vcl)/[^/]+\.cpp$$'
+	run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) '^(?!.*/(tests|build)/).*/(app|cipher|cli|core|forms|lote|memo|rtl|simd|trabajo|vcl)/[^/]+\.cpp$$'
 
 clean:
 	rm -rf build

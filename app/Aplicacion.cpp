@@ -31,7 +31,7 @@ int TApplication::Run(forms::TForm1& principal) {
     return exec();
 }
 
-int TApplication::RunLote(forms::TFormLote& lote) {
+int TApplication::ejecutarLote(forms::TFormLote& lote) {
     lote.show();
     exec();
     return lote.todoEscrito() ? 0 : 1;

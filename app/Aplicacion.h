@@ -24,7 +24,7 @@ public:
     int Run(forms::TForm1& principal);
     // Shows the dialog on many files, centred, until its report is read;
     // the program ends with 0 when every file was written, 1 otherwise.
-    int RunLote(forms::TFormLote& lote);
+    int ejecutarLote(forms::TFormLote& lote);
 
 private:
     TEspanolDeQt espanol_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     arranque.listo();
     if (argumentos.lote) {
         tarvex::forms::TFormLote FormLote(*argumentos.lote, argumentos.archivos);
-        return Application.RunLote(FormLote);
+        return Application.ejecutarLote(FormLote);
     }
     tarvex::forms::TForm1 Form1;
     tarvex::forms::TForm2 Form2;
