@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvex::forms {
 
@@ -78,13 +79,7 @@ TFormLote::TFormLote(lote::TSentido sentido, const QStringList& archivos, QWidge
     setWindowTitle(titulo(sentido));
     ui->Label1->setFocusControl(ui->Edit1);
     ui->RadioButton2->setChecked(sentido == lote::TSentido::Decodificar);
-    for (const QString& a : archivos) {
-        archivos_.push_back({a, lote::nombreDeResultado(a, sentido)});
-    }
-    ui->Label2->setCaption(
-        archivos.size() == 1
-            ? QStringLiteral("1 archivo: %1").arg(algunos(archivos))
-            : QStringLiteral("%1 archivos: %2").arg(archivos.size()).arg(algunos(archivos)));
+    agregar(archivos);
     setFixedSize(size());
     connect(ui->Button1, &QPushButton::clicked, this, vcl::protegido([this] { Button1Click(); }));
     connect(ui->Button2, &QPushButton::clicked, this, vcl::protegido([this] { Button2Click(); }));
@@ -101,6 +96,24 @@ TFormLote::~TFormLote() {
     cipher::borrarMemoria(clave_);
 }
 
+void TFormLote::agregar(const QStringList& archivos) {
+    if (trabajo_) {
+        return;
+    }
+    for (const QString& a : archivos) {
+        archivos_.push_back({a, lote::nombreDeResultado(a, sentido_)});
+    }
+    fuentes_ << archivos;
+    mostrarArchivos();
+}
+
+void TFormLote::mostrarArchivos() {
+    ui->Label2->setCaption(
+        fuentes_.size() == 1
+            ? QStringLiteral("1 archivo: %1").arg(algunos(fuentes_))
+            : QStringLiteral("%1 archivos: %2").arg(fuentes_.size()).arg(algunos(fuentes_)));
+}
+
 void TFormLote::Button1Click() {
     if (trabajo_) {
         return;
@@ -111,6 +124,9 @@ void TFormLote::Button1Click() {
                                          QStringLiteral("Introduzca Password de cifrado."));
         ui->Edit1->setFocus();
         return;
+    }
+    if (ultimos_) {
+        agregar(std::exchange(ultimos_, nullptr)());
     }
     lote::TOpciones opciones;
     opciones.modo = ui->RadioButton1->isChecked() ? cipher::TModo::moResta : cipher::TModo::moSuma;

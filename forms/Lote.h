@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     TFormLote(lote::TSentido sentido, const QStringList& archivos, QWidget* parent = nullptr);
     ~TFormLote() override;
 
+    // More files for the batch, while it has not begun.
+    void agregar(const QStringList& archivos);
+    // Asked for the last files to add, as the batch begins.
+    void alEmpezar(std::function<QStringList()> ultimos) { ultimos_ = std::move(ultimos); }
+
     // Whether every file was written, once the report has been shown.
     bool todoEscrito() const noexcept { return todoEscrito_; }
     bool trabajando() const noexcept { return trabajo_ != nullptr; }
@@ -53,10 +59,13 @@ private:
     // Whether the results that are there already are to be replaced; asked
     // once for all of them.
     bool reemplazar();
+    void mostrarArchivos();
 
     std::unique_ptr<Ui::TFormLote> ui;
     lote::TSentido sentido_;
     std::vector<lote::TArchivo> archivos_;
+    QStringList fuentes_;
+    std::function<QStringList()> ultimos_;
     std::unique_ptr<lote::TMarcador> marcador_;
     std::unique_ptr<trabajo::TTrabajo> trabajo_;
     std::vector<lote::TResultado> resultados_; // the work's, read once it has ended

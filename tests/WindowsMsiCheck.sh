@@ -3,8 +3,9 @@
 # prefix of its own: an older version installed silently without
 # administrator rights, this one over it (one copy stays), its files, its
 # Start-menu shortcut and its keys where they belong, a ".cod" opened
-# through its association in a real X display and translated, and the
-# removal, which must leave no file, shortcut or key behind.
+# through its association in a real X display and translated, two letters
+# encoded at once through the Explorer's verb, and the removal, which must
+# leave no file, shortcut or key behind.
 #   tests/WindowsMsiCheck.sh TARVEX.MSI OLDER.MSI NATIVE-TARVEX-CLI
 set -euo pipefail
 msi=$(realpath "$1")
@@ -82,10 +83,55 @@ if kill -0 "$app" 2>/dev/null; then
     "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -k || true
 fi
 
+# "Codificar con Tarvex" on two letters selected in the Explorer: the verb
+# takes any number of files, and Explorer runs its command once for each,
+# as here; the second start hands its file to the first and ends, and the
+# one window encodes both.
+verbo='HKCU\Software\Classes\SystemFileAssociations\.txt\shell\TarvexCodificar'
+clave "$verbo" | grep -qE 'MultiSelectModel +REG_SZ +Player' ||
+    falla "the verb does not take many files"
+clave 'HKCU\Software\Classes\Tarvex.cod\shell\TarvexDecodificar\command' |
+    grep -qF 'tarvex.exe" --decodificar "%1"' || falla "a .cod offers no Decodificar con Tarvex"
+orden=$(clave "$verbo\\command" | sed -n 's/^ *(Default) *REG_SZ *//p')
+[[ $orden == '"'*'" --codificar "%1"' ]] || falla "the verb's command is $orden"
+exe=${orden#\"}
+exe=${exe%%\"*}
+printf 'Querido amigo:\r\n' >uno.txt
+printf 'Se\xf1or Mu\xf1oz:\r\n' >dos.txt
+esperado_uno=$(ventana_cifrado "$cli" uno.txt)
+esperado_dos=$(ventana_cifrado "$cli" dos.txt)
+windows() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+"$wine" "$exe" --codificar "$(windows uno.txt)" >/dev/null 2>&1 &
+app=$!
+esperar "Codificar con Tarvex"
+dialogo=$(xdotool getwindowfocus)
+"$wine" "$exe" --codificar "$(windows dos.txt)" >/dev/null 2>&1 ||
+    falla "the second start did not hand its file to the first"
+xdotool type --delay 40 4721
+xdotool key Return
+esperar_archivo uno.txt.cod "$esperado_uno" || falla "the first letter was not encoded"
+esperar_archivo dos.txt.cod "$esperado_dos" || falla "the second letter was not encoded"
+for _ in $(seq 600); do # the report, with the dialog's own title
+    informe=$(xdotool getwindowfocus 2>/dev/null) || true
+    [ -n "$informe" ] && [ "$informe" != "$dialogo" ] &&
+        xdotool getwindowname "$informe" 2>/dev/null | grep -q "^Codificar con Tarvex$" && break
+    sleep 0.1
+done
+xdotool key Return
+for _ in $(seq 600); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+    falla "the batch's window did not close after its report"
+    "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -k || true
+fi
+
 "$wine" msiexec /x "$msi" /qn
 [ ! -e "$programa" ] || falla "the removal left $(find "$programa" | wc -l) files and folders"
 [ ! -e "$acceso" ] || falla "the removal left the shortcut"
-for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe'; do
+for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
+    'SystemFileAssociations\.txt\shell\TarvexCodificar'; do
     ! existe "HKCU\\Software\\Classes\\$k" || falla "the removal left the key $k"
 done
 clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&

@@ -80,6 +80,19 @@ TEST(CliTargets, NamesUpToTheSystemsLimitAreWrittenAndOnePastItIsRefused) {
     }
 }
 
+// A name that is not UTF-8 is shown as the window shows it: each byte that
+// begins no character as "?", the name quoted, never the raw byte, which a
+// terminal or a log would take as the start of a character.
+TEST(CliTargets, NamesThatAreNotUtf8ShowAQuestionMarkForEachStrayByte) {
+    TCarpeta c;
+    const TResultado r = correr({"--key-env", "TARVEX_CLAVE", c / "carta\xF1.txt"}, {kClave});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("tarvex-cli: '" + c / "carta?.txt': File not found.\n"),
+              std::string::npos)
+        << r.errores;
+    EXPECT_EQ(r.errores.find('\xF1'), std::string::npos) << r.errores;
+}
+
 TEST(CliKey, NoMessageShowsAnyOfTheKey) {
     TCarpeta c;
     escribir(c / "t.txt", kTexto);
