@@ -64,6 +64,13 @@ TEST(CliBatch, EachResultIsWhatOneCallWritesAndFailuresAreNamed) {
         for (const char* malo : {"carpeta", "no-existe.txt", "tuberia", "hecho.txt"}) {
             argumentos.push_back(c / malo);
         }
+        // A file this user may not read, where the user is not root.
+        const bool sinLeer = ::geteuid() != 0;
+        if (sinLeer) {
+            escribir(c / "privado.txt", "secreto");
+            ::chmod((c / "privado.txt").c_str(), 0);
+            argumentos.push_back(c / "privado.txt");
+        }
 
         const TResultado r = correr(argumentos, {kClave});
         EXPECT_EQ(r.codigo, 1);
@@ -80,7 +87,12 @@ TEST(CliBatch, EachResultIsWhatOneCallWritesAndFailuresAreNamed) {
             << r.errores;
         EXPECT_NE(r.errores.find(c / "cero.txt: El texto termina en la l"), std::string::npos)
             << r.errores;
-        EXPECT_TRUE(dice(r, "4 de 11 archivos no se tradujeron")) << r.errores;
+        if (sinLeer) {
+            EXPECT_TRUE(dice(r, c / "privado.txt: File access denied.")) << r.errores;
+        }
+        EXPECT_TRUE(dice(r, sinLeer ? "5 de 12 archivos no se tradujeron"
+                                    : "4 de 11 archivos no se tradujeron"))
+            << r.errores;
         // Nothing half written, no copy left behind.
         for (const std::string& nombre : c.nombres()) {
             EXPECT_EQ(nombre.rfind(".tarvex-", 0), std::string::npos) << nombre;
