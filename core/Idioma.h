@@ -6,8 +6,9 @@
 
 namespace tarvex::core {
 
-// From LC_ALL, LC_MESSAGES and LANG, the first that is set, as the C
-// library reads them for messages.
+// On Linux from LC_ALL, LC_MESSAGES and LANG, the first that is set, as the
+// C library reads them for messages (IdiomaPosix.cpp); on Windows from the
+// language the user chose for Windows (IdiomaWindows.cpp).
 bool enEspanol();
 
 } // namespace tarvex::core

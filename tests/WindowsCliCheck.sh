@@ -3,7 +3,8 @@
 # files of every byte, both modes, several keys, from a file and from
 # standard input, to a file and to standard output (a pipe, where Windows'
 # text mode would turn LF into CR LF), with --lf too; names in any script;
-# NUL; an error's exit status. Every output must be the same bytes.
+# NUL; an error's exit status. Every output must be the same bytes. The
+# help's language is Windows' own.
 #   tests/WindowsCliCheck.sh NATIVE-TARVEX-CLI TARVEX-CLI.EXE
 set -euo pipefail
 nativo=$(realpath "$1")
@@ -142,6 +143,22 @@ ok, visto, estado = preguntar(b"47\x03", "interrumpida-en-la-clave.cod")
 bien = bien and ok and estado != 0 and not os.path.exists("interrumpida-en-la-clave.cod")
 sys.exit(0 if bien else 1)
 PY
+
+# The help speaks the language the user chose for Windows, whatever the
+# Unix variables say: wine takes that language from LANG as it starts, and
+# the variables it then copies into Windows are removed before the tool
+# runs, as Windows has none.
+# Wine reads LANG through the C library, which needs the locale built: a
+# Spanish one is built for the test alone.
+mkdir locales
+localedef -i es_ES -f UTF-8 locales/es_ES.UTF-8 2>/dev/null || true
+ayuda() { # UNIX-LANG
+    LOCPATH=$PWD/locales LANG=$1 LC_ALL= LC_MESSAGES= "$wine" cmd /c \
+        "set LANG=& set LC_ALL=& set LC_MESSAGES=& $("$wine" winepath -w "$exe" 2>/dev/null |
+            tr -d '\r') --help" 2>/dev/null | tr -d '\r'
+}
+ayuda es_ES.UTF-8 | grep -q '^Traduce ENTRADA' || mal "the help is not Spanish under a Spanish Windows"
+ayuda C.UTF-8 | grep -q '^Translates INPUT' || mal "the help is not English under an English Windows"
 
 if [ "$fallos" -gt 0 ]; then
     echo "$fallos failures" >&2

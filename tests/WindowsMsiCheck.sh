@@ -15,7 +15,11 @@ wine=${TARVEX_WINE64:-/usr/lib/wine/wine64}
 . "$(dirname "$0")/../tools/ventana-real.sh"
 ventana_en_carpeta
 unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
-export WINEPREFIX=$carpeta/prefijo WINEDEBUG=-all
+# Wine's menu builder would copy the Start menu's entries into the real
+# home's desktop menus, and leave them there after the removal: it is off,
+# and the home is held to being as it was.
+export WINEPREFIX=$carpeta/prefijo WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+casa_antes=$(find "$HOME/.local/share" -iname '*tarvex*' 2>/dev/null | sort)
 "$wine" wineboot --init >/dev/null 2>&1
 ventana_caras_de_windows
 
@@ -137,4 +141,6 @@ done
 clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
     falla "the removal left Tarvex among the .txt's programs"
 [ "$(copias)" = 0 ] || falla "the removal left the uninstall entry"
+[ "$(find "$HOME/.local/share" -iname '*tarvex*' 2>/dev/null | sort)" = "$casa_antes" ] ||
+    falla "the install or its removal wrote into the home's menus"
 [ "$fallos" = 0 ]

@@ -127,8 +127,8 @@ TEST(Shell, AFileGivenAtStartOpensAsFromTheOpenDialog) {
     EXPECT_EQ(dialogos.errores[0].texto, QStringLiteral("File not found."));
 }
 
-// --help and --version answer on the terminal, in the user's language, and
-// need no display; a wrong option is a usage error.
+// --help and --version answer on the terminal, in the user's language (on
+// Linux the locale's), and need no display; a wrong option is a usage error.
 TEST(Shell, HelpAndVersionAnswerWithoutADisplay) {
     const struct {
         QStringList argumentos;
@@ -153,8 +153,16 @@ TEST(Shell, HelpAndVersionAnswerWithoutADisplay) {
         tarvex.start(QStringLiteral(TARVEX_PROGRAMA), caso.argumentos);
         ASSERT_TRUE(tarvex.waitForFinished(60000));
         EXPECT_EQ(tarvex.exitCode(), caso.codigo) << caso.argumentos.join(' ').toStdString();
-        EXPECT_TRUE(tarvex.readAllStandardOutput().startsWith(caso.empieza))
-            << caso.argumentos.join(' ').toStdString();
+        const QByteArray salida = tarvex.readAllStandardOutput();
+#ifdef _WIN32
+        // Windows' own language counts there, not LANG (the Windows suite
+        // holds it): the help in either.
+        if (caso.argumentos.front() == QStringLiteral("--help")) {
+            EXPECT_TRUE(salida.startsWith("uso: tarvex [") || salida.startsWith("usage: tarvex ["));
+            continue;
+        }
+#endif
+        EXPECT_TRUE(salida.startsWith(caso.empieza)) << caso.argumentos.join(' ').toStdString();
     }
 }
 
