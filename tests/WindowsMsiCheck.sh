@@ -141,6 +141,10 @@ done
 clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
     falla "the removal left Tarvex among the .txt's programs"
 [ "$(copias)" = 0 ] || falla "the removal left the uninstall entry"
+# The save dialog above remembered its folder where every Qt program of the
+# user shares it; the program put that back as it was: nothing.
+! existe 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' ||
+    falla "the file dialog left the user's folder under HKCU\Software\QtProject"
 [ "$(find "$HOME/.local/share" -iname '*tarvex*' 2>/dev/null | sort)" = "$casa_antes" ] ||
     falla "the install or its removal wrote into the home's menus"
 [ "$fallos" = 0 ]

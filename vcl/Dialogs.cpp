@@ -8,14 +8,57 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
 
 namespace tarvex::vcl {
 namespace {
+
+// Qt's file dialog remembers where it was last under the settings that
+// every Qt program of the user shares (HKCU\Software\QtProject on
+// Windows, QtProject.conf elsewhere): the user's folder names, left behind
+// when Tarvex is removed. Tarvex remembers its own folder (recordar), so
+// whatever the dialog writes there is put back as it was when it goes.
+class TAjustesDeQtComoEstaban {
+public:
+    TAjustesDeQtComoEstaban() {
+        QSettings ajustes(QSettings::UserScope, kOrganizacion);
+        ajustes.setFallbacksEnabled(false);
+        ajustes.beginGroup(kGrupo);
+        for (const QString& clave : ajustes.allKeys()) {
+            antes_.emplace_back(clave, ajustes.value(clave));
+        }
+    }
+    ~TAjustesDeQtComoEstaban() {
+        QSettings ajustes(QSettings::UserScope, kOrganizacion);
+        ajustes.setFallbacksEnabled(false);
+        ajustes.remove(kGrupo);
+        ajustes.beginGroup(kGrupo);
+        for (const auto& [clave, valor] : antes_) {
+            ajustes.setValue(clave, valor);
+        }
+        ajustes.endGroup();
+        if (ajustes.allKeys().isEmpty()) {
+            ajustes.clear(); // nothing of Qt's was there before either
+        }
+    }
+    TAjustesDeQtComoEstaban(const TAjustesDeQtComoEstaban&) = delete;
+    TAjustesDeQtComoEstaban& operator=(const TAjustesDeQtComoEstaban&) = delete;
+
+private:
+    static inline const QString kOrganizacion = QStringLiteral("QtProject");
+    static inline const QString kGrupo = QStringLiteral("FileDialog");
+    std::vector<std::pair<QString, QVariant>> antes_;
+};
 
 class TDialogosReales : public TDialogos {
 public:
     bool ejecutar(TFileDialog& d, QWidget* padre) override {
         const TFocoDevuelto vuelta(padre);
+        const TAjustesDeQtComoEstaban ajustes; // goes after the dialog, which writes them
         QFileDialog dialogo(padre, d.Title);
         const bool abrir = d.tipo == TFileDialog::TTipo::Abrir;
         dialogo.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
