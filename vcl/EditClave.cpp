@@ -68,6 +68,12 @@ void TEditClave::setPasswordChar(const QString& c) {
 
 void TEditClave::keyPressEvent(QKeyEvent* evento) {
     avisarTecla(*evento);
+    // A key is never copied, and a cut that copies nothing would only lose
+    // it: both do nothing, as in the systems' own password fields.
+    if (evento->matches(QKeySequence::Cut) || evento->matches(QKeySequence::Copy)) {
+        evento->accept();
+        return;
+    }
     if (!isReadOnly()) {
         if (evento->matches(QKeySequence::Paste)) {
             pegarSecreto(false);

@@ -301,7 +301,7 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
     };
     test::alAparecerModal(cerrar);
     form1.mostrarMaximizada();
-    QTRY_COMPARE_WITH_TIMEOUT(mostrada, 1, 30000);
+    ASSERT_TRUE(test::esperarA([&] { return mostrada == 1; }));
 
     // Back from the About window, and away and back again: it stays closed
     // once everything either brought about has been handled.
@@ -318,15 +318,13 @@ TEST(AboutWindow, ShowsOnceAtFirstActivationAndAgainFromTheMenu) {
 }
 
 // Tab walks the controls that take the focus in the order they were placed,
-// the memos among them, and types nothing.
+// the memos among them, and types nothing; the line field, which takes no
+// typing, is passed by.
 TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
-    bool acercaCerrada = false; // the About window comes first
-    test::alAparecerModal([&](QWidget* modal) {
-        modal->close();
-        acercaCerrada = true;
-    });
+    // No About window here: this one has none to show.
     form1.mostrarMaximizada();
-    QTRY_VERIFY_WITH_TIMEOUT(acercaCerrada && form1.isActiveWindow(), 30000);
+    form1.activateWindow();
+    ASSERT_TRUE(test::esperarA([&] { return form1.isActiveWindow(); }));
     form1.SpeedButton1Click(); // the key bar too
     c<QWidget>("Edit1")->setFocus();
     QStringList recorrido;
@@ -335,10 +333,9 @@ TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(recorrido.join(' ').toStdString(),
-              "Edit1 Edit2 RadioButton3 Edit3 Memo1 Memo2 Edit1");
+              "Edit1 Edit2 RadioButton3 Memo1 Memo2 Edit1 Edit2");
     EXPECT_EQ(c<TMemo>("Memo1")->Text(), "");
     EXPECT_EQ(c<TMemo>("Memo2")->Text(), "");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the modal's watcher
 }
 
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <random>
 #include <sstream>
 #include <sys/mman.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace tarvex {
@@ -108,6 +110,46 @@ TEST_F(KeyField, EveryWayInEndsInTheFieldAndTheLineEditHoldsOnlyStars) {
         EXPECT_EQ(campo.text(), QString(static_cast<qsizetype>(campo.Text().size()), u'*'));
     }
     EXPECT_EQ(campo.cambiados(), 1); // "→" has no byte in the code page
+}
+
+// Cut and copy, by any of their keys, neither put the key anywhere nor take
+// it from the field: a cut that copies nothing would only lose it.
+TEST_F(KeyField, CutAndCopyLeaveTheKeyWhereItIsAndTheClipboardAsItWas) {
+    vcl::TEdit& campo = Edit2();
+    campo.SetText("4721");
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers con;
+    } atajos[] = {{Qt::Key_X, Qt::ControlModifier},
+                  {Qt::Key_C, Qt::ControlModifier},
+                  {Qt::Key_Delete, Qt::ShiftModifier},
+                  {Qt::Key_Insert, Qt::ControlModifier}};
+    for (const auto& atajo : atajos) {
+        QApplication::clipboard()->setText(QStringLiteral("antes"));
+        campo.selectAll();
+        QTest::keyClick(&campo, atajo.tecla, atajo.con);
+        EXPECT_EQ(campo.Text(), "4721");
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("antes"));
+    }
+}
+
+// The two modes go by all four arrows, as on Windows: Down and Right to the
+// next, Up and Left to the one before, each taking the focus and checked.
+TEST_F(KeyField, EveryArrowMovesBetweenTheModes) {
+    auto* uno = test::control<QRadioButton>(form1, "RadioButton3");
+    auto* dos = test::control<QRadioButton>(form1, "RadioButton4");
+    form1.show();
+    form1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    for (const auto& [tecla, desde, hasta] :
+         {std::tuple{Qt::Key_Down, uno, dos}, std::tuple{Qt::Key_Up, dos, uno},
+          std::tuple{Qt::Key_Right, uno, dos}, std::tuple{Qt::Key_Left, dos, uno}}) {
+        desde->setChecked(true);
+        desde->setFocus();
+        QTest::keyClick(desde, tecla);
+        EXPECT_TRUE(hasta->isChecked()) << tecla;
+        EXPECT_EQ(QApplication::focusWidget(), hasta) << tecla;
+    }
 }
 
 // The bytes of the process where `buscado` stands, found by reading its
