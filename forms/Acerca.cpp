@@ -1,6 +1,7 @@
 #include "forms/Acerca.h"
 
 #include "resources/ui_Acerca.h"
+#include "vcl/Colores.h"
 #include "vcl/Letras.h"
 
 #include <QFontMetricsF>
@@ -21,9 +22,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     titulo.setPixelSize(19);
     ui->Label1->setFont(titulo);
     vcl::ajustarLetras(*this);
-    QPalette navy = ui->Label1->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    ui->Label1->setPalette(navy);
+    // The design's navy, unless the user's palette is too dark for it.
+    const QPalette tema = ui->Label1->palette();
+    vcl::ponerColor(*ui->Label1, QPalette::WindowText,
+                    vcl::textoLegible(QColor(0, 0, 128), tema.color(QPalette::Window),
+                                      tema.color(QPalette::WindowText)));
 
     ui->Memo1->setAccessibleName(QStringLiteral("Contrato de licencia de usuario final"));
     // The clauses hang from one tab stop just past the widest number,

@@ -2,6 +2,7 @@
 #include "forms/Master.h"
 #include "memo/Memo.h"
 #include "tests/apoyo/Ventanas.h"
+#include "vcl/Colores.h"
 #include "vcl/Edit.h"
 #include "vcl/GroupBox.h"
 #include "vcl/Panel.h"
@@ -353,6 +354,45 @@ TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
     EXPECT_TRUE(lineas[4].isEmpty());
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("1.1\t")));
     EXPECT_GT(memo->toPlainText().size(), 2800);
+}
+
+// The title keeps the design's navy where it can be read, and takes the
+// theme's text colour on a palette too dark for it, as a text of at least
+// WCAG AA's contrast.
+TEST(AboutWindow, TheTitleReadsOnEveryPalette) {
+    const QPalette antes = QApplication::palette();
+    const struct {
+        const char* que;
+        QColor fondo;
+        QColor texto;
+        bool navy;
+    } paletas[] = {
+        {"the design's", QColor(212, 208, 200), Qt::black, true},
+        {"white", Qt::white, Qt::black, true},
+        {"dark grey", QColor(53, 53, 53), Qt::white, false},
+        {"high contrast black", Qt::black, Qt::yellow, false},
+    };
+    for (const auto& p : paletas) {
+        SCOPED_TRACE(p.que);
+        QPalette paleta = antes;
+        paleta.setColor(QPalette::Window, p.fondo);
+        paleta.setColor(QPalette::WindowText, p.texto);
+        QApplication::setPalette(paleta);
+        forms::TForm2 form2;
+        const auto* titulo = test::control<QLabel>(form2, "Label1");
+        const QColor color = titulo->palette().color(QPalette::WindowText);
+        EXPECT_EQ(color == QColor(0, 0, 128), p.navy);
+        EXPECT_GE(vcl::contraste(color, titulo->palette().color(QPalette::Window)),
+                  vcl::kContrasteDeTexto);
+    }
+    QApplication::setPalette(antes);
+}
+
+TEST(AboutWindow, ContrastIsMeasuredAsWcagMeasuresIt) {
+    EXPECT_DOUBLE_EQ(vcl::contraste(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(vcl::contraste(Qt::white, Qt::white), 1.0);
+    EXPECT_NEAR(vcl::contraste(QColor(0, 0, 128), Qt::white), 16.0, 0.1);
+    EXPECT_NEAR(vcl::contraste(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
 }
 
 // A clause reads as the design lays it out: its number, a tab and its text
