@@ -35,7 +35,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     ui->Memo1->setTabStopDistance(std::ceil(medidas.horizontalAdvance(QStringLiteral("1.1  "))));
 
     // On a small screen, or at a large scale, the window fits it with its
-    // title bar: its text gives up the height that is missing and scrolls.
+    // title bar: its text gives up the height and width that are missing
+    // and scrolls.
     // Centred, the title bar counted; move() places the frame.
     const QRect disponible = screen()->availableGeometry();
     const int barra = style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -43,6 +44,18 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     if (falta > 0) {
         resize(width(), height() - falta);
         ui->Memo1->resize(ui->Memo1->width(), std::max(ui->Memo1->height() - falta, barra));
+    }
+    // As narrow as the screen, with the frame's borders: the text wraps to
+    // its narrower width, and the two lines above it are centred again.
+    const int borde = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int faltaAncho = width() + 2 * borde - disponible.width();
+    if (faltaAncho > 0) {
+        resize(width() - faltaAncho, height());
+        ui->Memo1->resize(std::max(ui->Memo1->width() - faltaAncho, barra), ui->Memo1->height());
+        for (QWidget* linea :
+             {static_cast<QWidget*>(ui->Label1), static_cast<QWidget*>(ui->Label2)}) {
+            linea->move(std::max(0, (width() - linea->width()) / 2), linea->y());
+        }
     }
     move(disponible.left() + std::max(0, (disponible.width() - width()) / 2),
          disponible.top() + std::max(0, (disponible.height() - height() - barra) / 2));

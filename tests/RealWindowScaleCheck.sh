@@ -3,7 +3,9 @@
 # scales (Qt's own scale factor, and X's Xft.dpi as a desktop sets it): at
 # each, the picture taken of the window has the padlock drawn for its
 # pixels, square for square, with no pixel blended from the picture's
-# colours as an enlarged picture has along its edges.
+# colours as an enlarged picture has along its edges. At scale 3 the About
+# window and the open dialog come up whole inside the 1280x800 screen,
+# frame and all.
 #   tests/RealWindowScaleCheck.sh PROGRAM
 set -euo pipefail
 programa=$(realpath "$1")
@@ -37,6 +39,23 @@ print(len(malos), malos[:5])
 '
 }
 
+# Whether the focused window, with the frame the window manager gives it,
+# lies inside the screen.
+en_la_pantalla() { # WHAT
+    local id x y w h izq der arr aba
+    id=$(xdotool getwindowfocus)
+    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
+    h=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+    read -r izq der arr aba < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    if [ $((x - izq)) -lt 0 ] || [ $((y - arr)) -lt 0 ] || [ $((x + w + der)) -gt 1280 ] ||
+        [ $((y + h + aba)) -gt 800 ]; then
+        echo "at scale 3 $1 is off the screen: ${w}x$h at $x,$y with frame $izq $der $arr $aba" >&2
+        fallos=1
+    fi
+}
+
 fallos=0
 probar() { # WHAT, then the environment to start the program in
     local que=$1
@@ -60,6 +79,20 @@ probar() { # WHAT, then the environment to start the program in
 for escala in 1.25 1.75 2; do
     probar "scale $escala" QT_SCALE_FACTOR=$escala
 done
+QT_SCALE_FACTOR=3 "$programa" >/dev/null 2>&1 &
+app=$!
+esperar "Acerca de TarvexV1\.0"
+en_la_pantalla "the About window"
+xdotool key Escape
+esperar "$principal"
+xdotool key F10 Down Return
+esperar "Abrir archivo"
+en_la_pantalla "the open dialog"
+xdotool key Escape
+esperar "$principal"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
 # Xvfb keeps the resource for later clients only while one is connected:
 # the window manager is.
 echo "Xft.dpi: 192" | xrdb -merge

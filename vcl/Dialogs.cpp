@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QVariant>
 
 #include <utility>
@@ -54,6 +56,27 @@ private:
     std::vector<std::pair<QString, QVariant>> antes_;
 };
 
+// A dialog no larger than the screen it opens on, with its frame, however
+// large the scale makes it: what cannot shrink is squeezed rather than left
+// out of reach beyond the screen's edge.
+void caberEnLaPantalla(QWidget& dialogo, QWidget* padre) {
+    const QScreen* pantalla = padre != nullptr ? padre->screen() : QGuiApplication::primaryScreen();
+    if (pantalla == nullptr) {
+        return;
+    }
+    const QRect disponible = pantalla->availableGeometry();
+    const int barra = dialogo.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int borde = dialogo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize maximo(disponible.width() - 2 * borde, disponible.height() - barra - 2 * borde);
+    const QSize pedido = dialogo.sizeHint();
+    if (pedido.width() <= maximo.width() && pedido.height() <= maximo.height()) {
+        return;
+    }
+    dialogo.setMinimumSize(dialogo.minimumSizeHint().boundedTo(maximo));
+    dialogo.resize(pedido.boundedTo(maximo));
+    dialogo.move(disponible.left() + borde, disponible.top());
+}
+
 class TDialogosReales : public TDialogos {
 public:
     bool ejecutar(TFileDialog& d, QWidget* padre) override {
@@ -75,6 +98,7 @@ public:
         if (!d.FileName.isEmpty()) {
             dialogo.selectFile(d.FileName);
         }
+        caberEnLaPantalla(dialogo, padre);
         if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
             return false;
         }
