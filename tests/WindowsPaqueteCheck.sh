@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the Windows packages hold, as a Windows user receives it: the zip
 # and the installer carry the same programs and libraries, every one of
-# them stripped of debug sections; every licence text is whole, in
+# them stripped of debug sections, both programs with a version resource;
+# every licence text is whole, in
 # licencias/, with CRLF line ends, and none points to a file Windows does
 # not have; and the source of the Qt they ship lies beside them.
 #   tests/WindowsPaqueteCheck.sh ZIP MSI
@@ -28,6 +29,13 @@ for arbol in "$arbol_zip" "$arbol_msi"; do
             falla "${binario#"$arbol"/} keeps debug sections"
         fi
     done < <(find "$arbol" \( -iname '*.dll' -o -iname '*.exe' \) -print0)
+    # Both programs carry a version resource that names them (its strings
+    # are UTF-16).
+    for programa in tarvex.exe tarvex-cli.exe; do
+        strings -el "$arbol/$programa" | grep -qx 'ProductVersion' &&
+            strings -el "$arbol/$programa" | grep -qx "$programa" ||
+            falla "$programa has no version resource"
+    done
 done
 cd "$arbol_zip"
 for texto in LICENCIA.txt licencias/LGPL-3.txt licencias/GPL-3.txt licencias/GPL-2.txt \
