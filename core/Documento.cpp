@@ -54,6 +54,7 @@ void TDocumento::cambiar(std::size_t desde, std::size_t hasta, std::string_view 
     }
     cambio.quitado = quitado;
     cambio.puesto = bytes;
+    cambio.codigoAntes = antes;
     avisar([&](TObservadorDeDocumento& o) { o.alCambiar(*this, cambio); });
     if (codigo_ != antes) {
         avisar([this](TObservadorDeDocumento& o) { o.alCambiarEstado(*this); });
@@ -74,6 +75,7 @@ TTextoListo TDocumento::preparar(std::string texto) {
 }
 
 void TDocumento::ponerTexto(TTextoListo listo) {
+    avisar([this](TObservadorDeDocumento& o) { o.antesDeCambiarTodo(*this); });
     const TCodificacion antes = codigo_;
     const int cambiadosAntes = cambiados_;
     altos_ = listo.altos;

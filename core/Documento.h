@@ -39,6 +39,9 @@ struct TCambio {
     std::size_t linea = 0;
     std::size_t saltosQuitados = 0;
     std::size_t saltosPuestos = 0;
+    // The encoding the text had before: that of `quitado`, which the text's
+    // own may no longer be (a text left with no byte beyond ASCII is ANSI).
+    TCodificacion codigoAntes = TCodificacion::Ansi;
 };
 
 class TObservadorDeDocumento {
@@ -49,6 +52,8 @@ public:
     virtual void alCambiar(const TDocumento& /*documento*/, const TCambio& /*cambio*/) {}
     // The whole text was replaced.
     virtual void alCambiarTodo(const TDocumento& /*documento*/) {}
+    // The whole text is about to be replaced; it is still as it was.
+    virtual void antesDeCambiarTodo(const TDocumento& /*documento*/) {}
     // The encoding or the count of "?" changed.
     virtual void alCambiarEstado(const TDocumento& /*documento*/) {}
     // The caret or the anchor moved.

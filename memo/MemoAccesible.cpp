@@ -5,6 +5,7 @@
 #include <QAccessible>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvex::memo {
 namespace {
@@ -170,8 +171,10 @@ void TAvisosAccesibles::alCambiar(const core::TDocumento& documento, const core:
     }
     const int donde = TMemoAccesible::caracterDe(memo_, cambio.desde);
     if (!cambio.quitado.empty()) {
+        // In the encoding the text had: a cut of all of a UTF-8 text leaves
+        // an ANSI one, and its characters are still UTF-8 ones.
         QAccessibleTextRemoveEvent quitar(&memo_, donde,
-                                          avisable(cambio.quitado, documento.codificacion()));
+                                          avisable(cambio.quitado, cambio.codigoAntes));
         QAccessible::updateAccessibility(&quitar);
     }
     if (!cambio.puesto.empty()) {
@@ -181,16 +184,27 @@ void TAvisosAccesibles::alCambiar(const core::TDocumento& documento, const core:
     }
 }
 
-// A whole new text: a reader hears it come in, as an insert from the
-// start (a run's translation into an empty pane arrives this way), and
+// A whole new text (an open, "Limpiar", a run into an empty pane): a
+// reader hears the old one go and the new one come in from the start, and
 // reads any more of it from the pane.
+void TAvisosAccesibles::antesDeCambiarTodo(const core::TDocumento& documento) {
+    if (!QAccessible::isActive() || documento.size() == 0) {
+        anterior_.clear();
+        return;
+    }
+    anterior_ = avisable(documento.extraer(0, std::min(documento.size(), kAvisableBytes + 1)),
+                         documento.codificacion());
+}
+
 void TAvisosAccesibles::alCambiarTodo(const core::TDocumento& documento) {
     if (!QAccessible::isActive()) {
         return;
     }
+    if (!anterior_.isEmpty()) {
+        QAccessibleTextRemoveEvent quitar(&memo_, 0, std::exchange(anterior_, QString()));
+        QAccessible::updateAccessibility(&quitar);
+    }
     if (documento.size() == 0) {
-        QAccessibleTextUpdateEvent cambio(&memo_, 0, QString(), QString());
-        QAccessible::updateAccessibility(&cambio);
         return;
     }
     const std::string inicio = documento.extraer(0, std::min(documento.size(), kAvisableBytes + 1));

@@ -2,6 +2,8 @@
 // text interface over its bytes, in the characters the memo shows.
 #pragma once
 
+#include <QString>
+
 #include "core/Documento.h"
 
 #include <QAccessibleWidget>
@@ -53,10 +55,13 @@ public:
 
 private:
     void alCambiar(const core::TDocumento& documento, const core::TCambio& cambio) override;
+    void antesDeCambiarTodo(const core::TDocumento& documento) override;
     void alCambiarTodo(const core::TDocumento& documento) override;
     void alMoverCursor(const core::TDocumento& documento) override;
 
     TMemo& memo_;
+    // The text a whole new one replaces, as a reader was told it.
+    QString anterior_;
 };
 
 // Makes every memo answer as a TMemoAccesible; once is enough.
