@@ -60,12 +60,21 @@ leer_ventana() { # ID
     tesseract ventana-grande.png - -l spa 2>/dev/null | tr '\n' ' '
 }
 
-como_el_gestor "$gestores/tarvex-codificar.desktop" "$PWD/carta.txt" "$PWD/nota.txt" &
-app=$!
-esperar "Codificar con Tarvex"
-dialogo=$(xdotool getwindowfocus)
-xdotool type --delay 40 4721
-xdotool key Return
+# Starts the batch as the file manager would, and gives its dialog the key
+# and Enter; the dialog's window is in $dialogo.
+empezar_lote() { # TITLE ENTRY FILE...
+    local titulo=$1
+    shift
+    como_el_gestor "$@" &
+    app=$!
+    esperar "$titulo"
+    dialogo=$(xdotool getwindowfocus)
+    xdotool type --delay 40 4721
+    xdotool key Return
+}
+
+empezar_lote "Codificar con Tarvex" "$gestores/tarvex-codificar.desktop" "$PWD/carta.txt" \
+    "$PWD/nota.txt"
 pregunta=$(esperar_otra "Codificar con Tarvex" "$dialogo")
 leer_ventana "$pregunta" | grep -q "Ya existe nota" ||
     { echo "the question reads: $(leer_ventana "$pregunta")" >&2; exit 1; }
@@ -80,13 +89,8 @@ esperar_archivo nota.txt.cod "$esperado_nota"
 
 mkdir vuelta
 mv carta.txt.cod nota.txt.cod vuelta/
-como_el_gestor "$gestores/tarvex-decodificar.nemo_action" "$PWD/vuelta/carta.txt.cod" \
-    "$PWD/vuelta/nota.txt.cod" &
-app=$!
-esperar "Decodificar con Tarvex"
-dialogo=$(xdotool getwindowfocus)
-xdotool type --delay 40 4721
-xdotool key Return
+empezar_lote "Decodificar con Tarvex" "$gestores/tarvex-decodificar.nemo_action" \
+    "$PWD/vuelta/carta.txt.cod" "$PWD/vuelta/nota.txt.cod"
 informe=$(esperar_otra "Decodificar con Tarvex" "$dialogo")
 xdotool key Return
 wait "$app" || { echo "the way back ended with $?" >&2; exit 1; }

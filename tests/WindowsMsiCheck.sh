@@ -29,6 +29,16 @@ falla() {
     fallos=$((fallos + 1))
 }
 clave() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+# Waits for the program in $app to end; one that does not is a failure and
+# is ended with wine's server.
+cerrado() { # FAILURE
+    for _ in $(seq 600); do
+        kill -0 "$app" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    falla "$1"
+    "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -k || true
+}
 existe() { "$wine" reg query "$1" >/dev/null 2>&1; }
 desinstalar='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 copias() { clave "$desinstalar" /s | grep -cE 'DisplayName +REG_SZ +Tarvex$' || true; }
@@ -78,14 +88,7 @@ teclas Return
 esperar_archivo traducida.cod "$esperado" || falla "the .cod opened by its association did not translate as it should"
 esperar "$principal"
 teclas alt+F4
-for _ in $(seq 600); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app" 2>/dev/null; then
-    falla "the window did not close"
-    "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -k || true
-fi
+cerrado "the window did not close"
 
 # "Codificar con Tarvex" on two letters selected in the Explorer: the verb
 # takes any number of files, and Explorer runs its command once for each,
@@ -122,14 +125,7 @@ for _ in $(seq 600); do # the report, with the dialog's own title
     sleep 0.1
 done
 xdotool key Return
-for _ in $(seq 600); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app" 2>/dev/null; then
-    falla "the batch's window did not close after its report"
-    "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -k || true
-fi
+cerrado "the batch's window did not close after its report"
 
 "$wine" msiexec /x "$msi" /qn
 [ ! -e "$programa" ] || falla "the removal left $(find "$programa" | wc -l) files and folders"
