@@ -41,13 +41,14 @@ const fs::path& carpeta() {
     return c;
 }
 
-std::vector<std::string> cartas() {
-    std::vector<std::string> nombres;
+// `orden` followed by the thousand letters' names, each with `sufijo`.
+std::vector<std::string> conLasCartas(std::vector<std::string> orden,
+                                      const std::string& sufijo = "") {
     for (int i = 0; i < kCartas; ++i) {
-        nombres.push_back(
-            (carpeta() / "cartas" / ("carta-" + std::to_string(i) + ".txt")).string());
+        orden.push_back(
+            (carpeta() / "cartas" / ("carta-" + std::to_string(i) + ".txt" + sufijo)).string());
     }
-    return nombres;
+    return orden;
 }
 
 void medir(benchmark::State& state, const std::vector<std::string>& argumentos) {
@@ -62,27 +63,22 @@ void terminar(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kCarta * kCartas);
 }
 
-void TarvexCliMilCartas(benchmark::State& state) {
-    std::vector<std::string> argumentos = {TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE",
-                                           "--replace"};
-    for (const std::string& c : cartas()) {
-        argumentos.push_back(c);
-    }
+// Each of the benchmark's runs one run of `argumentos`.
+void medirCadaVez(benchmark::State& state, const std::vector<std::string>& argumentos) {
     for (auto _ : state) {
         medir(state, argumentos);
     }
     terminar(state);
 }
+
+void TarvexCliMilCartas(benchmark::State& state) {
+    medirCadaVez(state, conLasCartas({TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE", "--replace"}));
+}
 BENCHMARK(TarvexCliMilCartas)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void TarvexCliUnTextoDe4MiB(benchmark::State& state) {
-    const std::vector<std::string> argumentos = {
-        TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE",
-        "--beside", "--replace", (carpeta() / "grande.txt").string()};
-    for (auto _ : state) {
-        medir(state, argumentos);
-    }
-    terminar(state);
+    medirCadaVez(state, {TARVEX_CLI, "--key-env", "TARVEX_BENCH_CLAVE", "--beside", "--replace",
+                         (carpeta() / "grande.txt").string()});
 }
 BENCHMARK(TarvexCliUnTextoDe4MiB)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -113,26 +109,17 @@ BENCHMARK(CrearMilArchivosSincronizados)
     ->Unit(benchmark::kMillisecond);
 
 void GzipRapidoMilCartas(benchmark::State& state) {
-    std::vector<std::string> argumentos = {"gzip", "-1", "-k", "-f"};
-    for (const std::string& c : cartas()) {
-        argumentos.push_back(c);
-    }
-    for (auto _ : state) {
-        medir(state, argumentos);
-    }
-    terminar(state);
+    medirCadaVez(state, conLasCartas({"gzip", "-1", "-k", "-f"}));
 }
 BENCHMARK(GzipRapidoMilCartas)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ccrypt replaces each file by its result; each run is undone, untimed,
 // for the next.
 void CcryptMilCartas(benchmark::State& state) {
-    std::vector<std::string> cifrar = {"ccrypt", "-e", "-f", "-E", "TARVEX_BENCH_CLAVE"};
-    std::vector<std::string> descifrar = {"ccrypt", "-d", "-f", "-E", "TARVEX_BENCH_CLAVE"};
-    for (const std::string& c : cartas()) {
-        cifrar.push_back(c);
-        descifrar.push_back(c + ".cpt");
-    }
+    const std::vector<std::string> cifrar =
+        conLasCartas({"ccrypt", "-e", "-f", "-E", "TARVEX_BENCH_CLAVE"});
+    const std::vector<std::string> descifrar =
+        conLasCartas({"ccrypt", "-d", "-f", "-E", "TARVEX_BENCH_CLAVE"}, ".cpt");
     for (auto _ : state) {
         medir(state, cifrar);
         ejecutar(descifrar);

@@ -26,19 +26,12 @@ int traducirUno(const TOpciones& o) {
     TSalida salida = sobre(nombreDeSalida, [&] { return TSalida(o.salida); });
     cipher::TTraductor traductor;
     traductor.Iniciar(clave.texto(), o.modo);
-    // Every CR of a translation is the first half of a break: no shifted
-    // character becomes one, and every control code passes as it was.
-    std::string sinCr;
-    core::TFlujo flujo(traductor, [&](std::string_view bytes) {
-        if (o.lf) {
-            sinCr.assign(bytes);
-            std::erase(sinCr, '\r');
-            bytes = sinCr;
-        }
-        sobre(nombreDeSalida, [&] { salida.escribir(bytes); });
-    });
+    core::TFlujo flujo(
+        traductor,
+        [&](std::string_view bytes) { sobre(nombreDeSalida, [&] { salida.escribir(bytes); }); },
+        o.lf ? core::TFlujo::TSaltos::Lf : core::TFlujo::TSaltos::CrLf);
 
-    core::TBuffer trozo(1U << 18, core::TBuffer::kParaLeer);
+    core::TBuffer trozo(core::TFlujo::kPieza, core::TBuffer::kParaLeer);
     const std::string nombreDeLaEntrada = nombreDeEntrada(entrada);
     while (!flujo.corte()) { // nothing after a byte 0 is read
         const std::size_t n = sobre(nombreDeLaEntrada, [&] {

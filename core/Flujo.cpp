@@ -4,8 +4,8 @@
 
 namespace tarvex::core {
 
-TFlujo::TFlujo(cipher::TTraductor& traductor, TEscritor escribir, std::size_t pieza)
-    : traductor_(traductor), escribir_(std::move(escribir)),
+TFlujo::TFlujo(cipher::TTraductor& traductor, TEscritor escribir, TSaltos saltos, std::size_t pieza)
+    : traductor_(traductor), escribir_(std::move(escribir)), saltos_(saltos),
       salida_(std::max<std::size_t>(pieza, 64), TBuffer::kParaEscribir) {}
 
 void TFlujo::agregar(std::string_view trozo) {
@@ -37,6 +37,12 @@ void TFlujo::terminar() {
 }
 
 void TFlujo::vaciar() {
+    // Every CR of a translation is the first half of a break: no shifted
+    // character becomes one, and a CR of the text ends its line.
+    if (saltos_ == TSaltos::Lf) {
+        lleno_ = static_cast<std::size_t>(
+            std::remove(salida_.data(), salida_.data() + lleno_, '\r') - salida_.data());
+    }
     if (lleno_ != 0) {
         escribir_(std::string_view(salida_.data(), lleno_));
     }

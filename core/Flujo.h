@@ -16,10 +16,15 @@ namespace tarvex::core {
 class TFlujo {
 public:
     using TEscritor = std::function<void(std::string_view)>;
+    // How each line ends in the output: CR LF, as the window saves it, or
+    // LF alone, as Unix texts do.
+    enum class TSaltos { CrLf, Lf };
+    static constexpr std::size_t kPieza = std::size_t{1} << 18;
 
     // `traductor` must have a run started; `escribir` gets the output in
     // pieces of up to `pieza` bytes (at least 64).
-    TFlujo(cipher::TTraductor& traductor, TEscritor escribir, std::size_t pieza = 1U << 18);
+    TFlujo(cipher::TTraductor& traductor, TEscritor escribir, TSaltos saltos = TSaltos::CrLf,
+           std::size_t pieza = kPieza);
 
     // The next bytes of the text; nothing from a byte 0 on. Throws what the
     // cipher throws.
@@ -35,6 +40,7 @@ private:
 
     cipher::TTraductor& traductor_;
     TEscritor escribir_;
+    TSaltos saltos_;
     TBuffer salida_; // sized ahead; `lleno_` bytes of it are output
     std::size_t lleno_ = 0;
     cipher::TPosicion corte_;

@@ -233,18 +233,15 @@ void TFormLote::alTerminar() {
     std::size_t escritos = 0;
     QStringList fallos;
     QStringList avisos;
-    for (const lote::TResultado& r : resultados_) {
-        if (r.estado == lote::TResultado::TEstado::Fallido) {
-            fallos << nombreCorto(r.sobre) + QStringLiteral(": ") + motivo(r);
-        } else if (r.estado == lote::TResultado::TEstado::Hecho) {
-            ++escritos;
-        }
-    }
     for (std::size_t i = 0; i < resultados_.size(); ++i) {
         const lote::TResultado& r = resultados_[i];
+        if (r.estado == lote::TResultado::TEstado::Fallido) {
+            fallos << nombreCorto(r.sobre) + QStringLiteral(": ") + motivo(r);
+        }
         if (r.estado != lote::TResultado::TEstado::Hecho) {
             continue;
         }
+        ++escritos;
         const QString nombre = nombreCorto(archivos_[i].fuente) + QStringLiteral(": ");
         if (r.corte) {
             avisos << nombre + rtl::ansiAQString(core::avisoDeCorte(r.corte));

@@ -20,7 +20,6 @@ namespace {
 // The saves beside the sources are the disk's work as much as the
 // processor's; more threads than this only wait on each other.
 constexpr unsigned kHilosMaximos = 16;
-constexpr std::size_t kTrozo = std::size_t{1} << 18;
 
 // Stands for the stop inside a file, to leave it as it was.
 struct TParada {};
@@ -46,7 +45,7 @@ public:
     // Takes files until none is left or the batch is stopped.
     void trabajar() {
         cipher::TTraductor traductor;
-        core::TBuffer trozo(kTrozo, core::TBuffer::kParaLeer);
+        core::TBuffer trozo(core::TFlujo::kPieza, core::TBuffer::kParaLeer);
         for (std::size_t i = siguiente_++; i < archivos_.size() && !marcador_.parado();
              i = siguiente_++) {
             std::size_t leidos = 0;
@@ -78,17 +77,9 @@ private:
             traductor.Iniciar(std::move(clave), opciones_.modo);
             cipher::borrarMemoria(clave); // a short key stays in its own bytes when moved
 
-            // Every CR of a translation is the first half of a break: no
-            // shifted character becomes one.
-            std::string sinCr;
-            core::TFlujo flujo(traductor, [&](std::string_view bytes) {
-                if (opciones_.lf) {
-                    sinCr.assign(bytes);
-                    std::erase(sinCr, '\r');
-                    bytes = sinCr;
-                }
-                salida.escribir(bytes);
-            });
+            core::TFlujo flujo(
+                traductor, [&](std::string_view bytes) { salida.escribir(bytes); },
+                opciones_.lf ? core::TFlujo::TSaltos::Lf : core::TFlujo::TSaltos::CrLf);
             while (!flujo.corte()) { // nothing after a byte 0 is read
                 if (marcador_.parado()) {
                     throw TParada();

@@ -50,8 +50,6 @@ public:
     void terminar();
 
 private:
-    void ponerSinReemplazar();
-
     struct TEstado; // the file being written, as the system keeps it
     std::string nombre_;
     TReemplazo reemplazo_;

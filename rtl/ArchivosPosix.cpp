@@ -9,12 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -129,6 +129,11 @@ bool sincronizado(int descriptor) {
            errno == EOPNOTSUPP;
 }
 
+// Where the system shows a nameless file by its descriptor, to link it.
+std::string enlaceDe(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 // The new name on disk, where the folder can be synced.
 void sincronizarCarpeta(const std::string& archivo) {
     const int carpeta = ::open(carpetaDe(archivo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -165,6 +170,33 @@ struct TArchivoDeSalida::TEstado {
         copia.clear();
         olvidar(std::exchange(anotada, nullptr));
     }
+    // The copy takes the file's name only if no file has it: a link fails where
+    // a rename would replace.
+    void ponerSinReemplazar(const std::string& nombre) {
+        int puesto = 0;
+        if (copia.empty()) {
+            puesto = ::linkat(AT_FDCWD, enlaceDe(descriptor).c_str(), AT_FDCWD, destino.c_str(),
+                              AT_SYMLINK_FOLLOW);
+        } else {
+            puesto = ::link(copia.c_str(), destino.c_str());
+        }
+        const int error = errno;
+        const bool cerrado = ::close(std::exchange(descriptor, -1)) == 0 || errno == EINTR;
+        if (puesto != 0) {
+            descartar();
+            if (error == EEXIST) {
+                throw EYaExiste(nombre);
+            }
+            throw core::EStreamError("Stream write error");
+        }
+        descartar(); // the copy's own name goes; the file keeps its
+        if (!cerrado) {
+            ::unlink(destino.c_str());
+            throw core::EStreamError("Stream write error");
+        }
+        sincronizarCarpeta(destino);
+    }
+
     void descartar() noexcept {
         if (descriptor >= 0) {
             ::close(std::exchange(descriptor, -1));
@@ -256,16 +288,15 @@ void TArchivoDeSalida::terminar() {
         throw fallo();
     }
     if (reemplazo_ == TReemplazo::No) {
-        ponerSinReemplazar();
+        e.ponerSinReemplazar(nombre_);
         return;
     }
     // A nameless copy gets its name now, in the same folder, for the rename.
     for (int intento = 0; e.copia.empty(); ++intento) {
-        char enlace[64];
-        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", e.descriptor);
         std::string nombre = nombreDeCopia(e.destino);
         e.nombrar(nombre);
-        if (::linkat(AT_FDCWD, enlace, AT_FDCWD, nombre.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (::linkat(AT_FDCWD, enlaceDe(e.descriptor).c_str(), AT_FDCWD, nombre.c_str(),
+                     AT_SYMLINK_FOLLOW) != 0) {
             const int error = errno;
             e.soltarNombre(); // not ours to remove
             if (error != EEXIST || intento == 100) {
@@ -280,35 +311,6 @@ void TArchivoDeSalida::terminar() {
         throw fallo();
     }
     e.soltarNombre();
-    sincronizarCarpeta(e.destino);
-}
-
-// The copy takes the file's name only if no file has it: a link fails where
-// a rename would replace.
-void TArchivoDeSalida::ponerSinReemplazar() {
-    TEstado& e = *estado_;
-    int puesto = 0;
-    if (e.copia.empty()) {
-        char enlace[64];
-        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", e.descriptor);
-        puesto = ::linkat(AT_FDCWD, enlace, AT_FDCWD, e.destino.c_str(), AT_SYMLINK_FOLLOW);
-    } else {
-        puesto = ::link(e.copia.c_str(), e.destino.c_str());
-    }
-    const int error = errno;
-    const bool cerrado = ::close(std::exchange(e.descriptor, -1)) == 0 || errno == EINTR;
-    if (puesto != 0) {
-        e.descartar();
-        if (error == EEXIST) {
-            throw EYaExiste(nombre_);
-        }
-        throw core::EStreamError("Stream write error");
-    }
-    e.descartar(); // the copy's own name goes; the file keeps its
-    if (!cerrado) {
-        ::unlink(e.destino.c_str());
-        throw core::EStreamError("Stream write error");
-    }
     sincronizarCarpeta(e.destino);
 }
 

@@ -17,7 +17,7 @@ std::string porTrozos(std::string_view texto, std::size_t trozo, std::size_t pie
     t.Iniciar("4721", cipher::TModo::moSuma);
     std::string salida;
     core::TFlujo flujo(
-        t, [&](std::string_view b) { salida.append(b); }, pieza);
+        t, [&](std::string_view b) { salida.append(b); }, core::TFlujo::TSaltos::CrLf, pieza);
     for (std::size_t i = 0; i < texto.size(); i += trozo) {
         flujo.agregar(texto.substr(i, trozo));
     }

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     // straddle both often.
     const std::size_t paso = 1 + (largo > 0 ? datos[0] % 97 : 0);
     tarvex::core::TFlujo lector(
-        traductor, [&](std::string_view b) { flujo.append(b); }, 64 + paso);
+        traductor, [&](std::string_view b) { flujo.append(b); },
+        tarvex::core::TFlujo::TSaltos::CrLf, 64 + paso);
     for (std::size_t i = 0; i < bytes.size(); i += paso) {
         lector.agregar(bytes.substr(i, paso));
     }
