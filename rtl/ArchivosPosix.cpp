@@ -157,6 +157,7 @@ struct TArchivoDeSalida::TEstado {
     TCopiaAnotada* anotada = nullptr;
     bool existia = false;
     mode_t permisos = 0;
+    off_t escrito = 0; // how much of the copy is written
 
     ~TEstado() { descartar(); }
 
@@ -265,8 +266,26 @@ TArchivoDeSalida::TArchivoDeSalida(const QString& ruta, TLector lector, TReempla
 
 TArchivoDeSalida::~TArchivoDeSalida() = default;
 
+// The disk starts on each piece as soon as it is written, so that the sync
+// at the end waits only for the last ones: a save then takes about what
+// writing the bytes takes, not that and the whole flush after it.
 void TArchivoDeSalida::escribir(std::string_view bytes) {
-    core::escribirEn(estado_->descriptor, bytes);
+    TEstado& e = *estado_;
+    constexpr std::size_t kPieza = std::size_t{8} << 20;
+    while (!bytes.empty()) {
+        const std::string_view pieza = bytes.substr(0, kPieza);
+        core::escribirEn(e.descriptor, pieza);
+#ifdef __linux__
+        if (!e.directo) {
+            // Only a hint: what fails here fails again in the sync, which
+            // reports it.
+            ::sync_file_range(e.descriptor, e.escrito, static_cast<off_t>(pieza.size()),
+                              SYNC_FILE_RANGE_WRITE);
+        }
+#endif
+        e.escrito += static_cast<off_t>(pieza.size());
+        bytes.remove_prefix(pieza.size());
+    }
 }
 
 void TArchivoDeSalida::terminar() {

@@ -77,6 +77,46 @@ TEST_F(FailingDisk, TheCommandLineToolReportsItTooAndLeavesTheOldFile) {
     }
 }
 
+// Where the folder has no nameless copies, the copy is named from the
+// start, and its name is still short: every name the system takes is
+// saved, by the window and the tool, and one past the limit is refused
+// with the name that could not be made.
+TEST_F(FailingDisk, NamesUpToTheLimitAreSavedWithoutNamelessCopiesToo) {
+    escribir(ruta(QStringLiteral("carta.txt")), "Hola");
+    const QString c = ruta(QStringLiteral("sin-tmpfile"));
+    QDir().mkpath(c);
+    for (const int largo : {250, 254, 255, 256}) {
+        SCOPED_TRACE(largo);
+        const QString nombre =
+            c + QStringLiteral("/") + QString(largo - 4, QChar(u'n')) + QStringLiteral(".cod");
+        Memo2().SetText("nuevo");
+        guardarTraduccion(nombre.chopped(4));
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TARVEX_CLAVE"), QStringLiteral("12"));
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(TARVEX_CLI),
+                {QStringLiteral("--key-env"), QStringLiteral("TARVEX_CLAVE"), QStringLiteral("-o"),
+                 nombre.chopped(4) + QStringLiteral(".cli"), ruta(QStringLiteral("carta.txt"))});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        if (largo <= 255) {
+            EXPECT_TRUE(errores().empty());
+            EXPECT_EQ(leer(nombre), "nuevo");
+            EXPECT_EQ(p.exitCode(), 0);
+            EXPECT_EQ(nombres(c).size(), 2);
+        } else {
+            EXPECT_EQ(errores(), std::vector<QString>{"Cannot create file " + nombre + "."});
+            EXPECT_NE(p.exitCode(), 0);
+            EXPECT_TRUE(p.readAllStandardError().contains("Cannot create file"));
+            EXPECT_TRUE(nombres(c).isEmpty());
+        }
+        for (const QString& n : nombres(c)) {
+            QFile::remove(c + QStringLiteral("/") + n);
+        }
+        dialogos.errores.clear();
+    }
+}
+
 // Stopped by a signal while its save hangs on a mount without nameless
 // copies, the window ends as the signal asks and leaves the old file alone.
 TEST_F(FailingDisk, ASignalDuringASaveEndsTheWindowAndTakesTheCopyWithIt) {
