@@ -7,7 +7,7 @@ PACKAGES ?= build
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run bench bench-peers screenshot grafo package windows windows-test fuzz format format-check tidy clean
+.PHONY: all deps configure build test run bench bench-peers bench-user screenshot grafo package windows windows-test fuzz format format-check tidy clean
 
 all: build
 
@@ -67,6 +67,15 @@ bench: build
 bench-peers: build
 	@tools/install-deps screenshot peers
 	tools/pares $(BUILD_DIR)
+
+# The open and the run from a fresh start, as a user meets them, timed
+# from outside the program in a real X window, on the files `make bench`
+# made.
+bench-user: build
+	@tools/install-deps screenshot
+	bash -c '. tools/ventana-real.sh && ventana_empezar && \
+	  tools/como-usuario $(BUILD_DIR) $$(ls /tmp/tarvex-bench-128MiB.txt \
+	    /tmp/tarvex-bench-1024MiB.txt 2>/dev/null); r=$$?; ventana_terminar; exit $$r'
 
 # Each fuzz target for FUZZ_SECONDS, in a clang build of its own.
 fuzz:

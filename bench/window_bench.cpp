@@ -14,8 +14,11 @@
 //          UTF-8, with a screen reader listening, painted
 //   jump:  the slower of Ctrl+End and Ctrl+Home, painted
 //   freeze: the longest the window goes without handling an event posted
-//          every 20 ms (a timer's), through an open and a run
-// on 128 MiB of short lines, and some of them on one 16 MiB line.
+//          every 20 ms (a timer's), through each step a user takes: open,
+//          Ctrl+End, typing, run, save, "Limpiar", and an open with the
+//          key and Enter typed ahead, given back once it is in
+// on 128 MiB of short lines, and some of them on one 16 MiB line; the
+// freeze also on 400 MiB and on what a memo holds.
 //
 // Every measurement runs in a child process of its own, so that peak memory
 // and caches are its own; the child prints what it measured.
@@ -114,6 +117,42 @@ void pulsar(QWidget& w, Qt::Key tecla, Qt::KeyboardModifiers mod, const QString&
     w.repaint();
 }
 
+// A key pressed and let go, posted as the window system would queue it.
+void teclear(QWidget& w, Qt::Key tecla, const QString& texto) {
+    QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(&w,
+                                new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
+}
+
+// The longest the window goes without handling a timer's event posted
+// every 20 ms, through one step.
+class TLatido {
+public:
+    TLatido() {
+        latido_.setInterval(20);
+        QObject::connect(&latido_, &QTimer::timeout, [this] { marcar(); });
+        latido_.start();
+        reloj_.start();
+    }
+    template <typename F> double peorEn(F&& hacer) {
+        peor_ = 0;
+        ultimo_ = reloj_.nsecsElapsed();
+        hacer();
+        marcar();
+        return static_cast<double>(peor_) / 1e9;
+    }
+
+private:
+    void marcar() {
+        peor_ = std::max(peor_, reloj_.nsecsElapsed() - ultimo_);
+        ultimo_ = reloj_.nsecsElapsed();
+    }
+    QTimer latido_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0;
+    qint64 peor_ = 0;
+};
+
 long residenteKiB() {
     long paginas = 0;
     long residentes = 0;
@@ -157,6 +196,8 @@ int escenario(const std::string& nombre, const QString& archivo) {
         abrirEn(form1, archivo);
         traducirEn(form1);
         DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
+        // A new file, as the copy it is held beside.
+        QFile::remove(archivo + QStringLiteral(".salida.cod"));
         std::printf("%.6f\n", segundos([&] {
                         form1.GuardarArchivoCodificado1Click();
                         esperarLibre(form1);
@@ -226,21 +267,43 @@ int escenario(const std::string& nombre, const QString& archivo) {
         }
         std::printf("%.6f\n", peor);
     } else if (nombre == "freeze") {
-        QElapsedTimer reloj;
-        qint64 ultimo = 0;
-        qint64 peor = 0;
-        QTimer latido;
-        latido.setInterval(20);
-        QObject::connect(&latido, &QTimer::timeout, [&] {
-            peor = std::max(peor, reloj.nsecsElapsed() - ultimo);
-            ultimo = reloj.nsecsElapsed();
+        // Each step's longest wait, in the order a user takes them.
+        TLatido latido;
+        memo::TMemo& m = memo(form1, "Memo1");
+        const double abrir = latido.peorEn([&] { abrirEn(form1, archivo); });
+        const double fin = latido.peorEn([&] { pulsar(m, Qt::Key_End, Qt::ControlModifier); });
+        const double teclas = latido.peorEn([&] {
+            for (int i = 0; i < 8; ++i) {
+                pulsar(m, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            }
         });
-        latido.start();
-        reloj.start();
-        abrirEn(form1, archivo);
-        traducirEn(form1);
-        peor = std::max(peor, reloj.nsecsElapsed() - ultimo);
-        std::printf("%.6f\n", static_cast<double>(peor) / 1e9);
+        const double traducir = latido.peorEn([&] { traducirEn(form1); });
+        const double guardar = latido.peorEn([&] {
+            DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
+            form1.GuardarArchivoCodificado1Click();
+            esperarLibre(form1);
+        });
+        const double limpiar = latido.peorEn([&] {
+            form1.Borrartodo1Click();
+            memo(form1, "Memo2").repaint();
+        });
+        // The key and Enter typed while the file is read: kept, and given
+        // back once it is in, where the Enter starts the run.
+        const double adelantado = latido.peorEn([&] {
+            DialogoFijo dialogo(archivo);
+            form1.Codificar1Click();
+            auto* clave = form1.findChild<vcl::TEdit*>(QStringLiteral("Edit2"));
+            for (const char* c = kClave; *c != 0; ++c) {
+                teclear(*clave, static_cast<Qt::Key>(*c), QString(QLatin1Char(*c)));
+            }
+            teclear(*clave, Qt::Key_Return, QStringLiteral("\r"));
+            while (form1.ocupacion().ocupada() || memo(form1, "Memo2").documento().size() == 0) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            memo(form1, "Memo2").repaint();
+        });
+        std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", abrir, fin, teclas, traducir, guardar,
+                    limpiar, adelantado);
     } else if (nombre == "jump") {
         abrirEn(form1, archivo);
         memo::TMemo& m = memo(form1, "Memo1");
@@ -283,7 +346,12 @@ QString archivoDePrueba(int mib, bool unaLinea, bool utf8) {
 // program: on a virtual machine the first touch of memory the host has
 // taken back costs many times a reuse, and whichever program came first
 // after a pause would pay it for the other.
+// TARVEX_BENCH_FRIO=1 leaves it out, to measure as a user's fresh start
+// meets the memory.
 void calentarMemoria(const QString& archivo) {
+    if (qEnvironmentVariableIntValue("TARVEX_BENCH_FRIO") != 0) {
+        return;
+    }
     const auto largo =
         static_cast<std::size_t>(QFile(archivo).size()) * 2 + (std::size_t{64} << 20);
     const std::unique_ptr<char[]> memoria(new char[largo]);
@@ -352,6 +420,22 @@ void Paso(benchmark::State& state, const char* paso) {
         }
         return;
     }
+    if (std::string(paso) == "freeze") {
+        static const char* const kPasos[] = {"open_ms", "end_ms",   "type_ms", "run_ms",
+                                             "save_ms", "clear_ms", "ahead_ms"};
+        for (auto _ : state) {
+            const std::vector<double> c = cifrasEnHijo(paso, archivo);
+            if (c.size() < std::size(kPasos)) {
+                state.SkipWithError("the step failed");
+                break;
+            }
+            state.SetIterationTime(*std::max_element(c.begin(), c.end()));
+            for (std::size_t i = 0; i < std::size(kPasos); ++i) {
+                state.counters[kPasos[i]] = c[i] * 1000;
+            }
+        }
+        return;
+    }
     for (auto _ : state) {
         const double valor = enHijo(paso, archivo);
         if (std::isnan(valor)) {
@@ -372,6 +456,17 @@ void Paso(benchmark::State& state, const char* paso) {
         if (std::string(paso) == "save") {
             state.counters["write_s"] = enHijo("save-bytes", archivo);
             state.counters["x_write"] = valor / state.counters["write_s"];
+            // What a user would do by hand with the same bytes: copy the
+            // saved file to a new one and sync it.
+            const QString guardado = archivo + QStringLiteral(".salida.cod");
+            const QString copia = archivo + QStringLiteral(".copia.cod");
+            QFile::remove(copia);
+            state.counters["cp_sync_s"] =
+                programa(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("cp \"$1\" \"$2\" && sync \"$2\""),
+                          QStringLiteral("sh"), guardado, copia});
+            state.counters["x_cp_sync"] = valor / state.counters["cp_sync_s"];
+            QFile::remove(copia);
         }
         state.counters["cat_s"] = programa(QStringLiteral("cat"), {archivo});
         state.counters["cli_s"] =
@@ -401,14 +496,19 @@ BENCHMARK_CAPTURE(Paso, open, "open")
     ->Args({1024, 0, 1})
     ->Apply(comun);
 BENCHMARK_CAPTURE(Paso, run, "run")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, save, "save")->Args({128, 0, 0})->Args({1024, 0, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, peak_open, "peak-open")->Args({128, 0, 0})->Args({128, 0, 1})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, peak, "peak")->Args({128, 0, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, reopen, "reopen")->Args({128, 0, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, type, "type")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, reader, "reader")->Args({128, 0, 0})->Apply(comun);
 BENCHMARK_CAPTURE(Paso, jump, "jump")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
-BENCHMARK_CAPTURE(Paso, freeze, "freeze")->Args({128, 0, 0})->Args({16, 1, 0})->Apply(comun);
+BENCHMARK_CAPTURE(Paso, freeze, "freeze")
+    ->Args({128, 0, 0})
+    ->Args({400, 0, 0})
+    ->Args({1024, 0, 0})
+    ->Args({16, 1, 0})
+    ->Apply(comun);
 
 } // namespace
 
