@@ -26,6 +26,8 @@ public:
     // the program ends with 0 when every file was written, 1 otherwise.
     int ejecutarLote(forms::TFormLote& lote);
 
+    bool notify(QObject* receptor, QEvent* evento) override;
+
 private:
     TEspanolDeQt espanol_;
 };

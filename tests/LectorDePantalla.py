@@ -2,12 +2,15 @@
 # A screen reader's road through the real window, over AT-SPI as Orca
 # reads it, listening to every event on the way: every control it must
 # name has its name, the panes' texts read as they show, the key field
-# tells of each character typed and nothing of the key; a run tells of the
-# translation it puts in the pane and announces its report as a
-# notification of the status bar while the key field keeps the focus; a
+# tells of each character typed and nothing of the key, and a keystroke
+# listener hears none of its keys while it hears those of the panes; a run
+# tells of the translation it puts in the pane and announces its report as
+# a notification of the status bar while the key field keeps the focus; a
 # save announces what it wrote; after every dialog (open, save, the error
 # box, the About window) the main window is active again and the control
-# that had the focus has it back.
+# that had the focus has it back; the menu bar walked from the keyboard
+# has the reader's focus on each lit title, drawn lit, and on the first
+# item of the menu it opens.
 #   LectorDePantalla.py FILE   (run by RealWindowReaderCheck.sh, where FILE
 #   is a Windows-1252 text with CR LF breaks in the folder the program and
 #   its open dialog start in)
@@ -94,6 +97,20 @@ def al_oir(evento):
     oido.append((evento.type, rol, nombre, evento.detail1, evento.detail2, dato, arriba))
 
 
+# Every key a keystroke listener hears, as a screen reader registers one.
+teclas_oidas = []
+
+
+def al_teclear(evento):
+    teclas_oidas.append((evento.type, evento.event_string, evento.hw_code))
+    return False
+
+
+pyatspi.Registry.registerKeystrokeListener(
+    al_teclear, mask=pyatspi.allModifiers(),
+    kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=False,
+    preemptive=False)
+
 for clase in ["object:state-changed:focused", "object:state-changed:showing",
               "object:text-changed", "window:activate", "window:deactivate"]:
     pyatspi.Registry.registerEventListener(al_oir, clase)
@@ -169,10 +186,12 @@ foco_devuelto(marca, "text", "Texto de origen", "the open dialog")
 # each, and never the character itself.
 marca = len(oido)
 teclas("ctrl+l")
+oidas = len(teclas_oidas)
 escribir("47219")
 teclas("BackSpace")
 esperar(lambda: len(desde(marca, "object:text-changed", "password text", None, False)) >= 6,
         "the key field's six changes")
+oidas_desde_la_clave = oidas
 clave = desde(marca, "object:text-changed", "password text", None, False)
 for tipo, _, _, _, _, dato, _ in clave:
     if dato.strip("*"):
@@ -213,6 +232,17 @@ teclas("Return")
 esperar(lambda: anunciado(marca, "Guardado carta.cod"), "the save announced")
 foco_devuelto(marca, "text", "Traducción", "the save dialog")
 
+# The keys of every other field are heard: Home in the translation pane.
+oidas = len(teclas_oidas)
+teclas("Home")
+esperar(lambda: [t for t in teclas_oidas[oidas:] if t[1] == "Home"],
+        "Home heard by the keystroke listener in the pane")
+# Heard in order: none of the key's keys came before it.
+de_la_clave = [t for t in teclas_oidas[oidas_desde_la_clave:oidas]
+               if t[1] in ("4", "7", "2", "1", "9", "BackSpace")]
+if de_la_clave:
+    fallos.append(f"a keystroke listener heard the key: {de_la_clave[:6]}")
+
 # A file that is not there: the error box, and after it the pane again.
 marca = len(oido)
 teclas("F10", "Down", "Return")
@@ -234,6 +264,49 @@ if uno(acerca, "text", "Contrato de licencia de usuario final") is None:
 marca = len(oido)
 teclas("Escape")
 foco_devuelto(marca, "text", "Traducción", "the About window")
+
+# The menu bar from the keyboard, as on Windows: F10 lights the first
+# title and the reader's focus is on it, with nothing open; Right lights
+# the next; Down opens it and its first item has the focus; Escape closes
+# it and its title has the focus again, drawn lit; Escape again gives the
+# pane its focus back.
+def enfocado(marca, nombre):
+    return [e for e in desde(marca, "object:state-changed:focused", None, nombre, False)
+            if e[3] == 1]
+
+
+def pixeles(nodo):
+    """The bytes of the screen where `nodo` is drawn."""
+    x, y, ancho, alto = nodo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return subprocess.run(["import", "-window", "root", "-crop", f"{ancho}x{alto}+{x}+{y}",
+                           "rgb:-"], capture_output=True, check=True).stdout
+
+
+barra_de_menus = uno(principal, "menu bar")
+titulos = {n.name: n for n in barra_de_menus} if barra_de_menus is not None else {}
+if sorted(titulos) != ["Acerca de", "Archivo - File", "Editar - Edit"]:
+    fallos.append(f"the menu bar holds {sorted(titulos)}")
+else:
+    apagados = {nombre: pixeles(nodo) for nombre, nodo in titulos.items()}
+    for tecla, nombre, abierto in [("F10", "Archivo - File", False),
+                                   ("Right", "Editar - Edit", False),
+                                   ("Down", "Copiar - Copy", True),
+                                   ("Escape", "Editar - Edit", False),
+                                   ("Escape", "Traducción", False)]:
+        marca = len(oido)
+        teclas(tecla)
+        esperar(lambda: enfocado(marca, nombre), f"the focus on {nombre!r} after {tecla}")
+        # An open menu's items show; those of the bar always do.
+        menus = [n for n in nodos(tarvex) if n.getRoleName() == "menu item" and
+                 n.getState().contains(pyatspi.STATE_SHOWING) and n.parent is not None and
+                 n.parent.getRoleName() != "menu bar"]
+        if bool(menus) != abierto:
+            fallos.append(f"after {tecla} a menu is {'not ' if abierto else ''}open")
+        if nombre in titulos:
+            # Drawn lit: its pixels are not what they are unlit.
+            if pixeles(titulos[nombre]) == apagados[nombre]:
+                fallos.append(f"after {tecla} {nombre!r} has the focus but is not drawn lit")
+            subprocess.run(["import", "-window", "root", f"menu-{len(oido)}.png"], check=True)
 
 for f in fallos:
     print("lector:", f, file=sys.stderr)

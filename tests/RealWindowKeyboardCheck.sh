@@ -50,26 +50,27 @@ esperar "$principal"
 teclas Menu Down Return                 # Copiar todo al portapapeles
 # "Editar - Edit" acts on the source text: all of it selected and copied
 # (had the copy failed, the translation would come back instead), pasted
-# over itself, then all of it cut and pasted twice. Right from the first
-# menu opens the next with its first item lit, as on Windows.
-teclas F10 Right Down Down Down Return   # Seleccionar todo
-teclas F10 Right Return                  # Copiar
-teclas F10 Right Down Return             # Pegar
-teclas F10 Right Down Down Down Return   # Seleccionar todo
-teclas F10 Right Down Down Return        # Cortar
-teclas F10 Right Down Return             # Pegar
-teclas F10 Right Down Return             # Pegar
-teclas F10 Down Down Return             # Archivo - File, Guardar archivo de texto
+# over itself, then all of it cut and pasted twice. F10 lights the first
+# title, Right the next, and Down opens it with its first item lit, as on
+# Windows.
+teclas F10 Right Down Down Down Down Return   # Seleccionar todo
+teclas F10 Right Down Return                  # Copiar
+teclas F10 Right Down Down Return             # Pegar
+teclas F10 Right Down Down Down Down Return   # Seleccionar todo
+teclas F10 Right Down Down Down Return        # Cortar
+teclas F10 Right Down Down Return             # Pegar
+teclas F10 Right Down Down Return             # Pegar
+teclas F10 Down Down Return                   # Archivo - File, Guardar archivo de texto
 guardar_como "Guardar en Archivo: " fuente.txt
 esperar_archivo fuente.txt "$carta$carta"
 
-# The translation cleared from its menu. F10 and Escape twice (the first
-# closes the menu, the second leaves the bar, as on Windows) give the
-# keyboard back to the key field, where Enter runs again, into the empty
-# pane.
+# The translation cleared from its menu. F10, Down to open the menu and
+# Escape twice (the first closes the menu and leaves its title lit, the
+# second leaves the bar, as on Windows) give the keyboard back to the key
+# field, where Enter runs again, into the empty pane.
 esperar "$principal"
 teclas ctrl+l Tab Tab Tab Menu Down Down Return   # Borrar todo
-teclas ctrl+l F10 Escape Escape Return
+teclas ctrl+l F10 Down Escape Escape Return
 teclas Tab Tab Tab Menu Up Return
 guardar_como "Guardar en Archivo: " dos
 esperar_archivo dos.cod "$esperado_dos"

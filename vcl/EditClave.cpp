@@ -4,11 +4,13 @@
 #include "core/Entrada.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -64,6 +66,15 @@ void TEditClave::setPasswordChar(const QString& c) {
         QStringLiteral("lineedit-password-character: %1").arg(passwordChar_[0].unicode()));
     SetText(antes);
     cipher::borrarMemoria(antes);
+}
+
+bool TEditClave::recibeTeclasDe(const QObject* receptor) {
+    const auto* campo = qobject_cast<const TEditClave*>(QApplication::focusWidget());
+    if (campo == nullptr || receptor == nullptr) {
+        return false;
+    }
+    return receptor == campo ||
+           receptor == static_cast<const QObject*>(campo->window()->windowHandle());
 }
 
 void TEditClave::keyPressEvent(QKeyEvent* evento) {

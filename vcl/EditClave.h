@@ -32,6 +32,10 @@ public:
     void clear() override;
     void acomodar(QString& texto, int& posicion) override;
 
+    // Whether a key sent to `receptor` goes to a key field: it is one, or
+    // the window of one that has the focus.
+    static bool recibeTeclasDe(const QObject* receptor);
+
     // The character ("*") that every character of the key shows as.
     QString passwordChar() const { return passwordChar_; }
     void setPasswordChar(const QString& c);

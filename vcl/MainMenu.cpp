@@ -5,24 +5,69 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace tarvex::vcl {
 
-TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent) {}
+namespace {
+
+// The application's style, but walking the bar from the keyboard, and
+// drawing the title the keyboard is on as the style draws one whose menu
+// is open.
+class TEstiloDeBarra : public QProxyStyle {
+public:
+    explicit TEstiloDeBarra(QObject* dueno)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(dueno);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* vuelta) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, opcion, widget, vuelta);
+    }
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                     const QWidget* widget) const override {
+        if (elemento == CE_MenuBarItem && widget != nullptr && widget->hasFocus() &&
+            opcion->state.testFlag(State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcion)) {
+                QStyleOptionMenuItem encendido(*item);
+                encendido.state |= State_Sunken;
+                QProxyStyle::drawControl(elemento, &encendido, pintor, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(elemento, opcion, pintor, widget);
+    }
+};
+
+} // namespace
+
+TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent) {
+    setStyle(new TEstiloDeBarra(this));
+}
 
 void TMainMenu::abrirConTeclado() {
     if (hasFocus()) {
         dejar();
         return;
     }
-    if (actions().isEmpty()) {
+    if (actions().isEmpty() || window() == nullptr) {
         return;
     }
     vuelta_ = QApplication::focusWidget();
-    // With the focus here before the menu opens, closing the menu gives it
-    // back here, and the keys that follow walk the bar.
-    setFocus(Qt::MenuBarFocusReason);
-    setActiveAction(actions().constFirst());
+    // Alt pressed and let go, as the bar hears it from its window: Qt's
+    // own walk of the bar begins, the first title lit and no menu open.
+    // (An Alt key's event reads the Alt it makes as held.)
+    QKeyEvent alt(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QMenuBar::eventFilter(window(), &alt);
+    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QMenuBar::eventFilter(window(), &suelta);
 }
 
 // A command chosen in a menu runs with the keyboard back where it was, so
@@ -54,14 +99,11 @@ void TMainMenu::keyPressEvent(QKeyEvent* evento) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
     case Qt::Key_Down:
-        if (activa != nullptr && activa->isEnabled()) {
+        // A menu opens as Qt opens it from the keyboard, its first item lit.
+        if (activa != nullptr && activa->isEnabled() && activa->menu() == nullptr) {
             evento->accept();
-            if (activa->menu() != nullptr) {
-                setActiveAction(activa);
-            } else {
-                dejar();
-                activa->trigger();
-            }
+            dejar();
+            activa->trigger();
             return;
         }
         break;

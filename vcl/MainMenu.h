@@ -1,9 +1,12 @@
-// The window's menu bar, walked from the keyboard as on Windows: F10
-// takes the keyboard to it, the arrows go along it, and Enter, Space or
-// Down open a menu or carry out a command of the bar itself ("Acerca de"),
-// as a click does; Escape, or F10 again, gives the keyboard back to the
-// control that had it. Qt's own walk leaves a command of the bar without
-// a key, and without the style's Alt navigation it keeps no focus.
+// The window's menu bar, walked from the keyboard as on Windows: F10, or
+// Alt pressed and let go alone, lights the first title without opening
+// it; Left and Right go along the titles; Enter, Space or Down open the lit
+// one with its first item lit, or carry out a command of the bar itself
+// ("Acerca de"), as a click does; Escape closes an open menu and leaves
+// its title lit, and Escape again, or F10, gives the keyboard back to the
+// control that had it. Qt walks a bar so only where the style says so, and
+// draws a lit title only while its menu is open: the bar's own style says
+// so, and draws it.
 #pragma once
 
 #include <QMenuBar>
@@ -17,7 +20,7 @@ class TMainMenu : public QMenuBar {
 public:
     explicit TMainMenu(QWidget* parent = nullptr);
 
-    // F10: the first menu opens, the keyboard on the bar; pressed while
+    // F10: the first title lit, the keyboard on the bar; pressed while
     // there, the bar is left.
     void abrirConTeclado();
 

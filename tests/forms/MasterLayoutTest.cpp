@@ -339,6 +339,79 @@ TEST_F(MainWindow, TabWalksTheControlsAndTheMemosDoNotKeepIt) {
     EXPECT_EQ(c<TMemo>("Memo2")->Text(), "");
 }
 
+// The menu bar walked from the keyboard as on Windows: F10 or Alt alone
+// light the first title and open nothing, the arrows go along the titles,
+// Down opens the lit one with its first item lit, Escape closes it and
+// leaves its title lit, Escape again gives the keyboard back. A lit title
+// is drawn lit.
+TEST_F(MainWindow, TheMenuBarIsWalkedAsOnWindows) {
+    form1.mostrarMaximizada();
+    form1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    auto* barra = c<QMenuBar>("MainMenu1");
+    auto* memo = c<TMemo>("Memo1");
+    memo->setFocus();
+    const QImage apagada = barra->grab().toImage();
+    const auto lit = [&] {
+        return barra->activeAction() != nullptr ? barra->activeAction()->text() : QString();
+    };
+    const auto abierto = [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr ? menu->title() : QString();
+    };
+    struct TPaso {
+        const char* que;
+        Qt::Key tecla;
+        const char* lit;     // the title lit, "" for none
+        const char* abierto; // the menu open, "" for none
+        bool enLaBarra;      // the keyboard on the bar; else back on the memo
+    };
+    const TPaso pasos[] = {
+        {"F10", Qt::Key_F10, "Archivo - File", "", true},
+        {"Right", Qt::Key_Right, "Editar - Edit", "", true},
+        {"Right to the bar's command", Qt::Key_Right, "Acerca de", "", true},
+        {"Left", Qt::Key_Left, "Editar - Edit", "", true},
+        {"Down opens", Qt::Key_Down, "Editar - Edit", "Editar - Edit", true},
+        {"Escape closes", Qt::Key_Escape, "Editar - Edit", "", true},
+        {"Escape leaves", Qt::Key_Escape, "", "", false},
+        {"F10 again", Qt::Key_F10, "Archivo - File", "", true},
+        {"Enter opens", Qt::Key_Return, "Archivo - File", "Archivo - File", true},
+        {"Escape closes", Qt::Key_Escape, "Archivo - File", "", true},
+        {"F10 leaves", Qt::Key_F10, "", "", false},
+    };
+    for (const TPaso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        QWidget* destino = QApplication::activePopupWidget() != nullptr
+                               ? QApplication::activePopupWidget()
+                               : QApplication::focusWidget();
+        QTest::keyClick(destino, p.tecla);
+        EXPECT_EQ(lit(), QString::fromUtf8(p.lit));
+        EXPECT_EQ(abierto(), QString::fromUtf8(p.abierto));
+        EXPECT_EQ(QApplication::focusWidget() == barra, p.enLaBarra);
+        if (!p.enLaBarra) {
+            EXPECT_EQ(QApplication::focusWidget(), memo);
+        }
+        if (QString::fromUtf8(p.abierto).isEmpty() && !QString::fromUtf8(p.lit).isEmpty()) {
+            // The lit title's own pixels are not what they are unlit.
+            const QRect donde = barra->actionGeometry(barra->activeAction());
+            EXPECT_NE(barra->grab().toImage().copy(donde), apagada.copy(donde));
+        }
+        if (!QString::fromUtf8(p.abierto).isEmpty()) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        }
+    }
+    // Alt pressed and let go alone lights the first title; Escape leaves.
+    QTest::keyPress(memo, Qt::Key_Alt);
+    QTest::keyRelease(memo, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(lit(), QStringLiteral("Archivo - File"));
+    EXPECT_EQ(QApplication::focusWidget(), barra);
+    QTest::keyClick(barra, Qt::Key_Escape);
+    EXPECT_EQ(lit(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+}
+
 TEST(AboutWindow, HoldsTheProductNoticesAndLicence) {
     forms::TForm2 form2;
     EXPECT_EQ(form2.windowTitle(), "Acerca de TarvexV1.0");
