@@ -1,5 +1,7 @@
 #include "core/Comandos.h"
 
+#include <algorithm>
+
 namespace tarvex::core {
 
 TComandos::TComandos(TDocumento& documento, TFilas& filas) : documento_(documento), filas_(filas) {
@@ -52,10 +54,13 @@ TResultado TComandos::borrarHasta(std::size_t hasta) {
     if (documento_.soloLectura()) {
         return TResultado::SoloLectura;
     }
-    if (!documento_.haySeleccion()) {
-        documento_.ponerCursor(hasta, true);
+    if (documento_.haySeleccion()) {
+        return documento_.borrarSeleccion();
     }
-    return documento_.borrarSeleccion();
+    // The span goes as it is, without being selected first: a screen
+    // reader hears the caret move once, to where the text closed up.
+    const std::size_t cursor = documento_.cursor();
+    return documento_.borrar(std::min(cursor, hasta), std::max(cursor, hasta));
 }
 
 void TComandos::moverCursor(TComando comando, bool selecciona) {

@@ -124,6 +124,8 @@ void TForm1::crearComponentes() {
     ui->Edit3->setFocusPolicy(Qt::NoFocus);
     ui->Edit3->setReadOnly(true);
     ui->Edit3->setAcceptDrops(false);
+    // Nobody sees it there, and a screen reader must not find it showing.
+    ui->Edit3->hide();
     // The modes' captions say nothing to a reader who cannot see the
     // panes: the description tells which way the first character goes.
     ui->RadioButton3->setAccessibleDescription(QStringLiteral("empieza restando"));

@@ -257,7 +257,9 @@ TEST_F(MainWindow, TheKeyboardReachesTheKeyBarAndEveryFieldHasAName) {
     EXPECT_EQ(nombre("Edit2"), QStringLiteral("Introduzca Password de cifrado:"));
     EXPECT_EQ(nombre("Edit3"), QString::fromUtf8("Traducción de la línea"));
     EXPECT_EQ(c<QWidget>("Edit3")->focusPolicy(), Qt::NoFocus);
-    // F10 opens the menu bar, as on Windows.
+    // Under the translation pane nobody sees it, and neither does a reader.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(c<QWidget>("Edit3"))->state().invisible);
+    // F10 takes the keyboard to the menu bar, as on Windows.
     QTest::keyClick(c<TEdit>("Edit2"), Qt::Key_F10);
     EXPECT_EQ(form1.menuBar()->activeAction(), c<QMenu>("Archivos1")->menuAction());
     EXPECT_FALSE(c<QWidget>("Edit3")->acceptDrops());

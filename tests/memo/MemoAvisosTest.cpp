@@ -15,11 +15,17 @@
 namespace tarvex {
 namespace {
 
-// The reader's copy, built from the events alone.
+// The reader's copy, built from the events alone, and what it heard in
+// order ("quitado 3", "cursor 3").
 QString copia;
+QStringList oido;
 
 void oir(QAccessibleEvent* evento) {
     switch (evento->type()) {
+    case QAccessible::TextCaretMoved:
+        oido << QStringLiteral("cursor %1")
+                    .arg(static_cast<QAccessibleTextCursorEvent*>(evento)->cursorPosition());
+        break;
     case QAccessible::TextInserted: {
         const auto* e = static_cast<QAccessibleTextInsertEvent*>(evento);
         copia.insert(e->changePosition(), e->textInserted());
@@ -27,6 +33,7 @@ void oir(QAccessibleEvent* evento) {
     }
     case QAccessible::TextRemoved: {
         const auto* e = static_cast<QAccessibleTextRemoveEvent*>(evento);
+        oido << QStringLiteral("quitado %1").arg(e->changePosition());
         EXPECT_EQ(copia.mid(e->changePosition(), e->textRemoved().size()), e->textRemoved());
         copia.remove(e->changePosition(), e->textRemoved().size());
         break;
@@ -47,6 +54,7 @@ protected:
     void SetUp() override {
         Memo::SetUp();
         copia.clear();
+        oido.clear();
         anterior_ = QAccessible::installUpdateHandler(oir);
         // As a reader's coming turns the platform's accessibility on; Qt's
         // offscreen platform has no bus to hear it from.
@@ -108,6 +116,31 @@ TEST_F(MemoEvents, AReaderThatAppliesEveryEventEndsWithThePanesText) {
         paso.hacer();
         EXPECT_EQ(copia, memo.textoEntre(0, memo.documento().size()))
             << copia.toStdString() << " / " << memo.Text();
+    }
+}
+
+// A deletion is heard as the text closing up and then the caret moving
+// there, once: the span deleted is not first selected for the reader.
+TEST_F(MemoEvents, TheCaretIsHeardOnceAfterADeletion) {
+    const struct {
+        const char* que;
+        std::size_t desde; // the caret before, in bytes
+        TTecla tecla;
+        const char* oidos;
+    } casos[] = {
+        {"Backspace", 7, tecla(Qt::Key_Backspace), "quitado 6,cursor 6"},
+        {"Delete", 2, tecla(Qt::Key_Delete), "quitado 2,cursor 2"},
+        {"a word back", 7, estandar(QKeySequence::DeleteStartOfWord), "quitado 3,cursor 3"},
+        {"a word on", 0, estandar(QKeySequence::DeleteEndOfWord), "quitado 0,cursor 0"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        memo.SetText("\xF1u ma\xF1o");
+        memo.ponerCursor(caso.desde);
+        oido.clear();
+        pulsar(&memo, caso.tecla);
+        EXPECT_EQ(oido.join(u',').toStdString(), caso.oidos);
+        EXPECT_EQ(copia, memo.textoEntre(0, memo.documento().size()));
     }
 }
 
