@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -93,6 +94,12 @@ TEST_F(MemoEvents, AReaderThatAppliesEveryEventEndsWithThePanesText) {
          [&] { pulsar(&memo, tecla(Qt::Key_Eacute, {}, QStringLiteral("\u00E9"))); }},
         {"Backspace", [&] { pulsar(&memo, tecla(Qt::Key_Backspace)); }},
         {"a word deleted back", [&] { pulsar(&memo, estandar(QKeySequence::DeleteStartOfWord)); }},
+        {"an input method's text",
+         [&] {
+             QInputMethodEvent compuesto;
+             compuesto.setCommitString(QStringLiteral("\u00F1\u00E1"));
+             QApplication::sendEvent(&memo, &compuesto);
+         }},
         {"undo", [&] { memo.undo(); }},
         {"redo", [&] { memo.redo(); }},
         {"pasted over a selection",
