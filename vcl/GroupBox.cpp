@@ -1,8 +1,15 @@
 #include "vcl/GroupBox.h"
 
+#include "vcl/Colores.h"
+
+#include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -12,7 +19,47 @@ namespace {
 
 constexpr int kSangria = 8; // from the frame's left end to the caption
 
+// The application's style, with the option buttons' circles outlined in
+// the text's colour where the style outlines them in a shade of the window
+// that cannot be told from it.
+class TEstiloDeOpciones : public QProxyStyle {
+public:
+    explicit TEstiloDeOpciones(QObject* dueno)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(dueno);
+    }
+
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(elemento, opcion, pintor, widget);
+        const QColor ventana = opcion->palette.color(QPalette::Window);
+        if (elemento != PE_IndicatorRadioButton || contraste(ventana, ventana.darker(150)) >= 1.5) {
+            return;
+        }
+        pintor->save();
+        pintor->setRenderHint(QPainter::Antialiasing);
+        pintor->setPen(QPen(opcion->palette.color(QPalette::WindowText), 1));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawEllipse(QRectF(opcion->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        pintor->restore();
+    }
+};
+
 } // namespace
+
+TGroupBox::TGroupBox(QWidget* parent)
+    : QGroupBox(parent), estiloDeOpciones_(new TEstiloDeOpciones(this)) {}
+
+void TGroupBox::childEvent(QChildEvent* evento) {
+    QGroupBox::childEvent(evento);
+    if (evento->type() != QEvent::ChildPolished) {
+        return;
+    }
+    if (auto* opcion = qobject_cast<QRadioButton*>(evento->child());
+        opcion != nullptr && opcion->style() != estiloDeOpciones_) {
+        opcion->setStyle(estiloDeOpciones_);
+    }
+}
 
 QRect TGroupBox::marco() const {
     return rect().adjusted(0, fontMetrics().height() / 2, 0, 0);

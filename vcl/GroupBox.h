@@ -3,7 +3,9 @@
 // the top and clears the buttons placed inside it at the design's places.
 // Qt's own styles draw the frame below the caption, across those buttons.
 // Its option buttons go by all four arrows, as on Windows: Qt moves by Up
-// and Down only to a button above or below, and these stand in a row.
+// and Down only to a button above or below, and these stand in a row. Their
+// circles are drawn in the text's colour where the style's own outline
+// would vanish into the window (a black high-contrast palette).
 #pragma once
 
 #include <QGroupBox>
@@ -14,7 +16,7 @@ class TGroupBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit TGroupBox(QWidget* parent = nullptr) : QGroupBox(parent) {}
+    explicit TGroupBox(QWidget* parent = nullptr);
 
     // Where the frame is drawn, in the box.
     QRect marco() const;
@@ -23,6 +25,10 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
     // Up and Down that the focused option button let pass.
     void keyPressEvent(QKeyEvent* evento) override;
+    void childEvent(QChildEvent* evento) override;
+
+private:
+    QStyle* estiloDeOpciones_;
 };
 
 } // namespace tarvex::vcl

@@ -51,6 +51,9 @@ QFont letraDeDiseno(int altura, bool negrita) {
     letra.setFamilies(familiasPara(altura, negrita));
     letra.setPixelSize(altura);
     letra.setBold(negrita);
+    // As Windows draws the captions: without kerning, which in MS Sans
+    // Serif would close the blank after a capital A ("LICENCIADE").
+    letra.setKerning(false);
     return letra;
 }
 
@@ -63,6 +66,10 @@ QFont letraDeSimbolos(const QFont& base) {
 }
 
 void ajustarLetras(QWidget& ventana) {
+    // The window's own font, which a desktop theme's font for the whole
+    // application (qt6ct's, say) does not replace: the captions were
+    // placed for this face and size.
+    ventana.setFont(letraDeDiseno(kAlturaDeDiseno));
     for (QWidget* control : ventana.findChildren<QWidget*>()) {
         if (!control->testAttribute(Qt::WA_SetFont)) {
             continue;

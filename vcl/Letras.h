@@ -24,8 +24,9 @@ QFont letraDeDiseno(int altura, bool negrita = false);
 // which Qt does not look for in other faces by itself.
 QFont letraDeSimbolos(const QFont& base);
 
-// Gives every control of `ventana` that the window description sets in bold
-// or at another size a face that has that weight and size.
+// Gives `ventana` the design's face, whatever font a desktop theme sets for
+// the application, and every control of it that the window description
+// sets in bold or at another size a face that has that weight and size.
 void ajustarLetras(QWidget& ventana);
 
 } // namespace tarvex::vcl

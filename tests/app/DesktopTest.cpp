@@ -84,11 +84,36 @@ TEST(Desktop, ControlCodesHaveAFaceToShowTheirSymbolsIn) {
     }
 }
 
+void captionsEnteras(forms::TForm1& form1, forms::TForm2& form2);
+
 // Every caption is whole at its place: the label takes its text's width and
 // stays clear of the controls beside it; buttons and boxes hold their text.
+// So whatever font a desktop theme gives the whole application, before the
+// windows are made or once they are (qt6ct sets its own as the program
+// starts): the windows keep the design's face.
 TEST(Desktop, EveryCaptionFitsWhereTheWindowPutsIt) {
-    forms::TForm1 form1;
-    forms::TForm2 form2;
+    const QFont antes = QApplication::font();
+    QFont delTema(QStringLiteral("DejaVu Serif"));
+    delTema.setPixelSize(19);
+    enum TTema { SinTema, Antes, Despues };
+    for (const TTema tema : {SinTema, Antes, Despues}) {
+        SCOPED_TRACE(tema);
+        if (tema == Antes) {
+            QApplication::setFont(delTema);
+        }
+        {
+            forms::TForm1 form1;
+            forms::TForm2 form2;
+            if (tema == Despues) {
+                QApplication::setFont(delTema);
+            }
+            captionsEnteras(form1, form2);
+        }
+        QApplication::setFont(antes);
+    }
+}
+
+void captionsEnteras(forms::TForm1& form1, forms::TForm2& form2) {
     for (QWidget* ventana : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2)}) {
         for (const auto* etiqueta : ventana->findChildren<vcl::TLabel*>()) {
             const QString nombre = etiqueta->objectName();
@@ -121,6 +146,7 @@ TEST(Desktop, EveryCaptionFitsWhereTheWindowPutsIt) {
     }
     const auto* modo = test::control<QGroupBox>(form1, "GroupBox1");
     EXPECT_LE(modo->fontMetrics().horizontalAdvance(modo->title()) + 16, modo->width());
+    EXPECT_EQ(QFontInfo(etiqueta->font()).family(), "MS Sans Serif");
 }
 
 // How much light a face puts on the screen for a short text.
@@ -162,6 +188,10 @@ TEST(Desktop, TheWindowsUseTheDesignsFaceAndRealBold) {
             << negrita->objectName().toStdString();
     }
     EXPECT_EQ(QFontInfo(test::control<QWidget>(form2, "Label1")->font()).pixelSize(), 19);
+    // Drawn as Windows draws captions, without kerning, which in MS Sans
+    // Serif would close the blank after a capital A.
+    EXPECT_FALSE(test::control<QLabel>(form1, "Label1")->font().kerning());
+    EXPECT_FALSE(test::control<QWidget>(form2, "Memo1")->font().kerning());
 }
 
 } // namespace

@@ -284,6 +284,41 @@ TEST_F(MainWindow, TheModeBoxFrameClearsItsButtons) {
     }
 }
 
+// The modes' circles show on every palette: under a black high-contrast
+// one, where the style outlines a circle in a shade of the window that
+// cannot be told from it, they are drawn in the text's colour.
+TEST_F(MainWindow, TheModesCirclesShowOnEveryPalette) {
+    form1.show();
+    auto* boton = c<QRadioButton>("RadioButton4"); // not checked: its circle alone
+    QStyleOptionButton opcion;
+    opcion.initFrom(boton);
+    const QRect circulo =
+        boton->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opcion, boton);
+    for (const auto& [nombre, ventana, texto] :
+         {std::tuple{"the design's grey", QColor(212, 208, 200), QColor(Qt::black)},
+          std::tuple{"dark grey", QColor(34, 32, 32), QColor(Qt::white)},
+          std::tuple{"high-contrast black", QColor(Qt::black), QColor(Qt::white)}}) {
+        SCOPED_TRACE(nombre);
+        QPalette paleta = form1.palette();
+        for (const auto papel : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+            paleta.setColor(papel, ventana);
+        }
+        for (const auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            paleta.setColor(papel, texto);
+        }
+        c<QWidget>("GroupBox1")->setPalette(paleta);
+        const QImage imagen = boton->grab().toImage();
+        int vistos = 0;
+        for (int y = circulo.top(); y <= circulo.bottom(); ++y) {
+            for (int x = circulo.left(); x <= circulo.right(); ++x) {
+                vistos += vcl::contraste(imagen.pixelColor(x, y), ventana) >= 1.4 ? 1 : 0;
+            }
+        }
+        // A ring's worth of pixels that can be told from the window.
+        EXPECT_GE(vistos, circulo.width() * 2);
+    }
+}
+
 TEST_F(MainWindow, TextFileInformationDoesNothing) {
     auto* memo1 = c<TMemo>("Memo1");
     memo1->SetText("sin cambios");
