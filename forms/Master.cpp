@@ -20,6 +20,7 @@
 #include "vcl/Label.h"
 #include "vcl/Letras.h"
 #include "vcl/MainMenu.h"
+#include "vcl/Marco.h"
 #include "vcl/Panel.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <string_view>
 #include <utility>
@@ -250,9 +252,12 @@ void TForm1::conectarComandos() {
 
 void TForm1::mostrarMaximizada() {
     resize(802, 601);
-    QRect marco = frameGeometry();
+    // Centred frame and all, as the About window is: the window is placed
+    // by its own corner, inside the frame the window manager will add.
+    const QMargins margenes = vcl::marcoPrevisto(*this);
+    QRect marco = geometry().marginsAdded(margenes);
     marco.moveCenter(screen()->availableGeometry().center());
-    move(marco.topLeft());
+    windowHandle()->setPosition(marco.topLeft() + QPoint(margenes.left(), margenes.top()));
     showMaximized();
 }
 
