@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program under wine in a real X display, driven as a person
 # would: started with a file to open, the About window at start, found by
-# its title, and closed; the same file opened again from the menu bar, whose
+# its title, its text read back whole (OCR), and closed; the same file opened again from the menu bar, whose
 # dialog starts in its folder; the key bar by its shortcut, a key and Enter;
 # the translation saved from its pane's own menu. The saved file must hold
 # what the tool built for this machine writes for the same file and key.
@@ -26,8 +26,17 @@ ventana_caras_de_windows
 printf 'Querido amigo:\r\nTe escribo desde Madrid, a\xf1o 2000.\r\n' >carta.txt
 esperado=$(ventana_cifrado "$cli" carta.txt)
 
-ventana_abrir_en_wine "$exe" "$PWD/carta.txt"
+VENTANA_ACERCA=acerca.txt ventana_abrir_en_wine "$exe" "$PWD/carta.txt"
 principal="Tarvex V1\.0 .*"
+# The About text reads whole at 96 dpi, in MS Sans Serif: no blank is lost
+# after a capital A ("LICENCIADE").
+for palabras in "LICENCIA DE USUARIO" "PARA TARVEX" "LEA ATENTAMENTE"; do
+    if ! grep -q "$palabras" acerca.txt; then
+        echo "the About window does not read \"$palabras\":" >&2
+        cat acerca.txt >&2
+        exit 1
+    fi
+done
 teclas() { xdotool key --delay 60 "$@"; }
 teclas F10 Down Return                  # Archivo - File, Abrir archivo de texto
 esperar "Abrir archivo"

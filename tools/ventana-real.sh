@@ -116,12 +116,27 @@ ventana_cifrar_y_guardar() {
 
 # The Windows program $1 started under wine ($wine) with the file $2, named
 # as Windows names it, in $app; the About window it opens with closed.
+# With VENTANA_ACERCA set, the About window's text is read back (OCR) into
+# that file first.
 ventana_abrir_en_wine() {
     "$wine" "$1" "$("$wine" winepath -w "$2" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 &
     app=$!
     esperar "Acerca de TarvexV1\.0"
+    [ -z "${VENTANA_ACERCA:-}" ] || ventana_leer_acerca "$VENTANA_ACERCA"
     xdotool key Escape
     esperar "Tarvex V1\.0 .*"
+}
+
+# The focused About window's text (8,80 to 529,353 in the window, at 96
+# dpi), read back by OCR into file $1.
+ventana_leer_acerca() {
+    local id x y
+    id=$(xdotool getwindowfocus)
+    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "505x270+$((x + 10))+$((y + 82))" +repage acerca.png
+    convert acerca.png -colorspace Gray -resize 300% acerca-grande.png
+    tesseract acerca-grande.png - -l spa --psm 6 >"$1" 2>/dev/null
 }
 
 # Windows comes with these faces; a new wine prefix ($WINEPREFIX) lacks
