@@ -3,9 +3,9 @@
 # scales (Qt's own scale factor, and X's Xft.dpi as a desktop sets it): at
 # each, the picture taken of the window has the padlock drawn for its
 # pixels, square for square, with no pixel blended from the picture's
-# colours as an enlarged picture has along its edges. At scale 3 the About
-# window and the open dialog come up whole inside the 1280x800 screen,
-# frame and all.
+# colours as an enlarged picture has along its edges. At scales 2 and 3 the
+# About window and the open and save dialogs come up whole inside the
+# 1280x800 screen, frame and all.
 #   tests/RealWindowScaleCheck.sh PROGRAM
 set -euo pipefail
 programa=$(realpath "$1")
@@ -41,7 +41,7 @@ print(len(malos), malos[:5])
 
 # Whether the focused window, with the frame the window manager gives it,
 # lies inside the screen.
-en_la_pantalla() { # WHAT
+en_la_pantalla() { # WHAT SCALE
     local id x y w h izq der arr aba
     id=$(xdotool getwindowfocus)
     x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
@@ -51,7 +51,7 @@ en_la_pantalla() { # WHAT
     read -r izq der arr aba < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     if [ $((x - izq)) -lt 0 ] || [ $((y - arr)) -lt 0 ] || [ $((x + w + der)) -gt 1280 ] ||
         [ $((y + h + aba)) -gt 800 ]; then
-        echo "at scale 3 $1 is off the screen: ${w}x$h at $x,$y with frame $izq $der $arr $aba" >&2
+        echo "at scale $2 $1 is off the screen: ${w}x$h at $x,$y with frame $izq $der $arr $aba" >&2
         fallos=1
     fi
 }
@@ -79,19 +79,26 @@ probar() { # WHAT, then the environment to start the program in
 for escala in 1.25 1.75 2; do
     probar "scale $escala" QT_SCALE_FACTOR=$escala
 done
-QT_SCALE_FACTOR=3 "$programa" >/dev/null 2>&1 &
-app=$!
-esperar "Acerca de TarvexV1\.0"
-en_la_pantalla "the About window"
-xdotool key Escape
-esperar "$principal"
-xdotool key F10 Down Return
-esperar "Abrir archivo"
-en_la_pantalla "the open dialog"
-xdotool key Escape
-esperar "$principal"
-kill "$app"
-wait "$app" 2>/dev/null || true
+for escala in 2 3; do
+    QT_SCALE_FACTOR=$escala "$programa" >/dev/null 2>&1 &
+    app=$!
+    esperar "Acerca de TarvexV1\.0"
+    en_la_pantalla "the About window" "$escala"
+    xdotool key Escape
+    esperar "$principal"
+    xdotool key F10 Down Return
+    esperar "Abrir archivo"
+    en_la_pantalla "the open dialog" "$escala"
+    xdotool key Escape
+    esperar "$principal"
+    xdotool key F10 Down Down Return
+    esperar "(Guardar en Archivo: |Guardar como)"
+    en_la_pantalla "the save dialog" "$escala"
+    xdotool key Escape
+    esperar "$principal"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+done
 
 # Xvfb keeps the resource for later clients only while one is connected:
 # the window manager is.
