@@ -319,6 +319,16 @@ TEST_F(MainWindow, TheModesCirclesShowOnEveryPalette) {
     }
 }
 
+// The panes keep the design's colours on any palette, and their texts read
+// on them (WCAG AA): white on maroon, white on teal.
+TEST_F(MainWindow, ThePanesTextsReadOnThePanesColours) {
+    for (const char* nombre : {"Memo1", "Memo2"}) {
+        const auto* memo = c<TMemo>(nombre);
+        EXPECT_GE(vcl::contraste(memo->fontColor(), memo->color()), vcl::kContrasteDeTexto)
+            << nombre;
+    }
+}
+
 TEST_F(MainWindow, TextFileInformationDoesNothing) {
     auto* memo1 = c<TMemo>("Memo1");
     memo1->SetText("sin cambios");
