@@ -38,7 +38,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <QWindow>
 
 #include <string_view>
 #include <utility>
@@ -257,7 +256,7 @@ void TForm1::mostrarMaximizada() {
     const QMargins margenes = vcl::marcoPrevisto(*this);
     QRect marco = geometry().marginsAdded(margenes);
     marco.moveCenter(screen()->availableGeometry().center());
-    windowHandle()->setPosition(marco.topLeft() + QPoint(margenes.left(), margenes.top()));
+    setGeometry(marco.marginsRemoved(margenes));
     showMaximized();
 }
 

@@ -50,8 +50,11 @@ bool loAtiende(xcb_connection_t* c, xcb_window_t raiz, xcb_atom_t pedido) {
 // will give the window, not yet mapped, into its _NET_FRAME_EXTENTS.
 QMargins marcoPrevisto(QWidget& ventana) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
-        return {}; // Wayland places windows itself
+    // Wayland places windows itself; the offscreen platform has no window
+    // manager (and its X11 interface no connection).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
+        return {};
     }
     xcb_connection_t* c = x11->connection();
     const auto id = static_cast<xcb_window_t>(ventana.winId());
