@@ -32,8 +32,9 @@ add_custom_target(tarvex_windows_runtime ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TARVEX_QTBASE_ES} ${bin}/translations
     VERBATIM)
 # Debian keeps the compiler's libraries with their symbols, and Qt's build
-# keeps its debug sections: what ships goes stripped, from these copies
-# (CPack strips only what install(TARGETS) installs).
+# keeps its debug sections: what ships goes stripped of both, symbol tables
+# too, from these copies (CPack strips only what install(TARGETS)
+# installs).
 set(runtime_en_bin)
 foreach(dll ${mingw_runtime})
     get_filename_component(nombre ${dll} NAME)
@@ -44,7 +45,7 @@ set(qt_en_bin ${bin}/$<TARGET_FILE_NAME:Qt6::Core> ${bin}/$<TARGET_FILE_NAME:Qt6
 set(plataforma_en_bin ${bin}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>)
 set(estilo_en_bin ${bin}/styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
 add_custom_command(TARGET tarvex_windows_runtime POST_BUILD
-    COMMAND ${CMAKE_STRIP} --strip-unneeded ${runtime_en_bin} ${qt_en_bin} ${plataforma_en_bin}
+    COMMAND ${CMAKE_STRIP} --strip-all ${runtime_en_bin} ${qt_en_bin} ${plataforma_en_bin}
             ${estilo_en_bin}
     VERBATIM)
 

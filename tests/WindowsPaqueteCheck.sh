@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What the Windows packages hold, as a Windows user receives it: the zip
-# and the installer carry the same programs and libraries, every one of
-# them stripped of debug sections, both programs with a version resource;
+# and the installer carry the same programs and libraries, byte for byte,
+# every one of them stripped of debug sections and of its symbol table, both
+# programs with a version resource; the installer's summary and tables in
+# its code page, under a Spanish template;
 # every licence text is whole, in
 # licencias/, with CRLF line ends, and none points to a file Windows does
 # not have; and the source of the Qt they ship lies beside them.
@@ -23,10 +25,23 @@ arbol_msi=$(find "$carpeta/msi" -name tarvex.exe -printf '%h\n' | head -n 1)
 [ -n "$arbol_zip" ] && [ -n "$arbol_msi" ] || { echo "paquete: no tarvex.exe" >&2; exit 1; }
 diff <(cd "$arbol_zip" && find . -type f | sort) <(cd "$arbol_msi" && find . -type f | sort) >&2 ||
     falla "the zip and the installer do not hold the same files"
+while IFS= read -r -d '' binario; do
+    cmp -s "$arbol_zip/$binario" "$arbol_msi/$binario" ||
+        falla "${binario#./} differs between the zip and the installer"
+done < <(cd "$arbol_zip" && find . \( -iname '*.dll' -o -iname '*.exe' \) -print0)
 for arbol in "$arbol_zip" "$arbol_msi"; do
     while IFS= read -r -d '' binario; do
         if x86_64-w64-mingw32-objdump -h "$binario" | grep -q ' \.debug_'; then
             falla "${binario#"$arbol"/} keeps debug sections"
+        fi
+        # The COFF header's count of symbols (its table's place may stay,
+        # for the string table that holds long section names).
+        if [ "$(/usr/bin/python3 -c '
+import struct, sys
+datos = open(sys.argv[1], "rb").read(4096)
+pe = struct.unpack_from("<I", datos, 0x3C)[0]
+print(struct.unpack_from("<I", datos, pe + 16)[0])' "$binario")" != 0 ]; then
+            falla "${binario#"$arbol"/} keeps its symbol table"
         fi
     done < <(find "$arbol" \( -iname '*.dll' -o -iname '*.exe' \) -print0)
     # Both programs carry a version resource that names them (its strings
@@ -37,6 +52,21 @@ for arbol in "$arbol_zip" "$arbol_msi"; do
             falla "$programa has no version resource"
     done
 done
+# The installer reads right in Explorer and Windows Installer: its summary
+# in Windows-1252 ("numérica" is one byte é there, not UTF-8's two) under
+# a Spanish template, and the database's code page 1252, in which its
+# tables' strings come back whole.
+resumen=$(msiinfo suminfo "$msi")
+LC_ALL=C grep -aqx 'Template: x64;1034' <<<"$resumen" || falla "the summary's template is not x64;1034"
+asunto=$(LC_ALL=C grep -a '^Subject:' <<<"$resumen" | iconv -f WINDOWS-1252 -t UTF-8)
+grep -q 'clave numérica' <<<"$asunto" || falla "the summary's subject is not Windows-1252: $asunto"
+msiinfo export "$msi" _ForceCodepage | grep -q $'^1252\t_ForceCodepage' ||
+    falla "the database's code page is not 1252"
+msiinfo export "$msi" Shortcut | grep -q 'clave numérica' ||
+    falla "the tables' strings do not come back in the database's code page"
+if LC_ALL=C grep -q $'clave num\xc3\xa9rica' "$msi"; then
+    falla "the installer keeps strings in UTF-8"
+fi
 cd "$arbol_zip"
 for texto in LICENCIA.txt licencias/LGPL-3.txt licencias/GPL-3.txt licencias/GPL-2.txt \
     licencias/gcc-mingw-w64-base.txt licencias/mingw-w64-common.txt \
