@@ -54,6 +54,8 @@ clave "$desinstalar" /s | grep -qE 'DisplayVersion +REG_SZ +1\.0\.0' ||
     falla "the installed version is not 1.0.0"
 clave "$desinstalar" /s | grep -qE 'Publisher +REG_SZ +Tarvex Software' ||
     falla "the uninstall entry names no publisher"
+clave "$desinstalar" /s | grep -qiE 'InstallLocation +REG_SZ +.*\\Programs\\Tarvex\\?$' ||
+    falla "the uninstall entry names no install location"
 for f in tarvex.exe tarvex-cli.exe Qt6Core.dll platforms/qwindows.dll LICENCIA.txt; do
     [ -f "$programa/$f" ] || falla "no $f in the user's Programs folder"
 done
