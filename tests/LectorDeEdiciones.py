@@ -12,20 +12,16 @@
 #   in the folder the program and its open dialog start in)
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from Accesibles import buscar, escribir, programa, teclas, texto, uno
 
 PANELES = ("Texto de origen", "Traducción")
 copias = {nombre: "" for nombre in PANELES}
 fallos = []
 
 
-def atender():
-    contexto = GLib.MainContext.default()
-    while contexto.pending():
-        contexto.iteration(False)
 
 
 def al_cambiar(evento):
@@ -49,52 +45,18 @@ def al_cambiar(evento):
 pyatspi.Registry.registerEventListener(al_cambiar, "object:text-changed")
 
 
-def esperar(hallar, que, segundos=60):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        atender()
-        hallado = hallar()
-        if hallado:
-            return hallado
-        time.sleep(0.05)
-    return None
 
 
-def programa():
-    for aplicacion in pyatspi.Registry.getDesktop(0):
-        if aplicacion is not None and aplicacion.name == "tarvex":
-            return aplicacion
-    return None
 
 
-def nodos(raiz):
-    pila = [raiz]
-    while pila:
-        nodo = pila.pop()
-        if nodo is None:
-            continue
-        yield nodo
-        pila.extend(reversed(list(nodo)))
 
 
-def uno(raiz, rol, nombre):
-    for nodo in nodos(raiz):
-        if nodo.getRoleName() == rol and nodo.name == nombre:
-            return nodo
-    return None
 
 
-def texto(nodo):
-    t = nodo.queryText()
-    return t.getText(0, t.characterCount)
 
 
-def teclas(*nombres):
-    subprocess.run(["xdotool", "key", "--delay", "40", *nombres], check=True)
 
 
-def escribir(que):
-    subprocess.run(["xdotool", "type", "--delay", "30", que], check=True)
 
 
 def centro(nodo, dx=0):
@@ -128,14 +90,13 @@ def arrastrar(desde, hasta):
 
 def abrir(archivo):
     teclas("F10", "Down", "Return")
-    esperar(lambda: uno(tarvex, "dialog", "Abrir archivo") or uno(tarvex, "file chooser"),
-            "the open dialog")
+    buscar(lambda: uno(tarvex, "dialog", "Abrir archivo") or uno(tarvex, "file chooser"))
     escribir(archivo)
     teclas("Return")
 
 
-tarvex = esperar(programa, "the program") or sys.exit("ediciones: the program is not on the bus")
-fuente = esperar(lambda: uno(tarvex, "text", "Texto de origen"), "the source pane")
+tarvex = buscar(programa) or sys.exit("ediciones: the program is not on the bus")
+fuente = buscar(lambda: uno(tarvex, "text", "Texto de origen"))
 traduccion = uno(tarvex, "text", "Traducción")
 if fuente is None or traduccion is None:
     sys.exit("ediciones: no panes")
@@ -182,10 +143,10 @@ for que, hacer in pasos:
     antes = {n: texto(panel[n]) for n in PANELES}
     hacer()
     # Each step changes a pane; then the copies must have caught up.
-    if not esperar(lambda: any(texto(panel[n]) != antes[n] for n in PANELES), que, 20):
+    if not buscar(lambda: any(texto(panel[n]) != antes[n] for n in PANELES), 20):
         fallos.append(f"{que} changed neither pane")
         break
-    if not esperar(lambda: all(copias[n] == texto(panel[n]) for n in PANELES), que, 20):
+    if not buscar(lambda: all(copias[n] == texto(panel[n]) for n in PANELES), 20):
         for n in PANELES:
             if copias[n] != texto(panel[n]):
                 fallos.append(f"after {que}, {n}: the copy holds {copias[n][:80]!r}, "

@@ -42,16 +42,10 @@ print(len(malos), malos[:5])
 # Whether the focused window, with the frame the window manager gives it,
 # lies inside the screen.
 en_la_pantalla() { # WHAT SCALE
-    local id x y w h izq der arr aba
-    id=$(xdotool getwindowfocus)
-    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
-    read -r izq der arr aba < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    if [ $((x - izq)) -lt 0 ] || [ $((y - arr)) -lt 0 ] || [ $((x + w + der)) -gt 1280 ] ||
-        [ $((y + h + aba)) -gt 800 ]; then
-        echo "at scale $2 $1 is off the screen: ${w}x$h at $x,$y with frame $izq $der $arr $aba" >&2
+    local izq arr der aba
+    read -r izq arr der aba _ _ < <(ventana_marco)
+    if [ "$izq" -lt 0 ] || [ "$arr" -lt 0 ] || [ "$der" -gt 1280 ] || [ "$aba" -gt 800 ]; then
+        echo "at scale $2 $1 is off the screen: its frame at $izq,$arr to $der,$aba" >&2
         fallos=1
     fi
 }

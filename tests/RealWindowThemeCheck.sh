@@ -45,48 +45,12 @@ tema() { # SCHEME-FILE or "", FONT or ""
     } >casa/.config/qt6ct/qt6ct.conf
 }
 
-# The focused window's frame: left top right bottom, in the screen.
-marco() {
-    local id x y w h izq der arr aba
-    id=$(xdotool getwindowfocus)
-    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
-    read -r izq der arr aba < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo $((x - izq)) $((y - arr)) $((x + w + der)) $((y + h + aba)) "$x" "$y"
-}
-
-# The contrast between the text in a part of the picture and what it
-# stands on: the commonest colour there, against the colour the text's
-# strokes take that is the farthest from it.
-contraste() { # PICTURE WxH+X+Y
-    convert "$1" -crop "$2" +repage txt:- | /usr/bin/python3 -c '
-import collections, re, sys
-cuenta = collections.Counter()
-for linea in sys.stdin:
-    m = re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", linea)
-    if m:
-        cuenta[tuple(map(int, m.groups()))] += 1
-def luz(c):
-    def canal(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = map(canal, c)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-fondo = cuenta.most_common(1)[0][0]
-trazos = [c for c, n in cuenta.items() if n >= 8 and c != fondo]
-def ratio(a, b):
-    la, lb = sorted((luz(a), luz(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
-print("%.2f" % max((ratio(c, fondo) for c in trazos), default=1))
-'
-}
-
-# How many pixels of a part of the picture stand out from its commonest
-# colour by at least 1.4:1.
-distintos() { # PICTURE WxH+X+Y
-    convert "$1" -crop "$2" +repage txt:- | /usr/bin/python3 -c '
+# Of a part of a picture, against its commonest colour (what it stands
+# on): the contrast of the colour its strokes take farthest from it
+# ("contraste"), or how many pixels stand out from it by 1.4:1 or more
+# ("distintos"), as WCAG measures a contrast.
+colores() { # contraste|distintos PICTURE WxH+X+Y
+    convert "$2" -crop "$3" +repage txt:- | /usr/bin/python3 -c '
 import collections, re, sys
 pixeles = [tuple(map(int, m.groups())) for m in
            (re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", l) for l in sys.stdin) if m]
@@ -96,12 +60,17 @@ def luz(c):
         return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
     r, g, b = map(canal, c)
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
-fondo = collections.Counter(pixeles).most_common(1)[0][0]
 def ratio(a, b):
     la, lb = sorted((luz(a), luz(b)), reverse=True)
     return (la + 0.05) / (lb + 0.05)
-print(sum(1 for p in pixeles if ratio(p, fondo) >= 1.4))
-'
+cuenta = collections.Counter(pixeles)
+fondo = cuenta.most_common(1)[0][0]
+if sys.argv[1] == "contraste":
+    trazos = [c for c, n in cuenta.items() if n >= 8 and c != fondo]
+    print("%.2f" % max((ratio(c, fondo) for c in trazos), default=1))
+else:
+    print(sum(1 for p in pixeles if ratio(p, fondo) >= 1.4))
+' "$1"
 }
 
 # One start of the program: the About window's picture and place, then the
@@ -113,7 +82,7 @@ ronda() { # NAME ENV...
     app=$!
     esperar "Acerca de TarvexV1\.0"
     import -window root "$nombre-acerca.png"
-    marco >"$nombre-acerca.marco"
+    ventana_marco >"$nombre-acerca.marco"
     xdotool key Escape
     esperar "$principal"
     import -window root antes.png
@@ -149,7 +118,7 @@ for escala in 1.25 2 3; do
         fi
         # The title: 201x24 at 152,16 in the window, at the scale.
         titulo=$(/usr/bin/python3 -c "s=$escala; print('%dx%d+%d+%d' % (201*s, 24*s, $x+152*s, $y+16*s))")
-        ratio=$(contraste con-acerca.png "$titulo")
+        ratio=$(colores contraste con-acerca.png "$titulo")
         if ! /usr/bin/python3 -c "import sys; sys.exit(0 if $ratio >= 4.5 else 1)"; then
             falla "${que}the About title reads at $ratio:1"
         fi
@@ -164,7 +133,7 @@ for escala in 1.25 2 3; do
         fi
         # The modes' circles: the box's left end, where the circles stand.
         circulos=$(/usr/bin/python3 -c "s=$escala; print('%dx%d+%d+%d' % (14*s, 14*s, 6*s, 19 + 53*s))")
-        if [ "$(distintos con-barra.png "$circulos")" -lt $(/usr/bin/python3 -c "print(int(20*$escala))") ]; then
+        if [ "$(colores distintos con-barra.png "$circulos")" -lt $(/usr/bin/python3 -c "print(int(20*$escala))") ]; then
             falla "${que}the first mode's circle does not stand out"
         fi
     done
@@ -209,7 +178,7 @@ X.XSendEvent(d, X.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(
 X.XSync(d, 0)
 PY
 for _ in $(seq 100); do
-    read -r izq arr der aba _ _ < <(marco)
+    read -r izq arr der aba _ _ < <(ventana_marco)
     [ $((der - izq)) -lt 1280 ] && break
 done
 if [ $((arr - (800 - aba))) -gt 1 ] || [ $(((800 - aba) - arr)) -gt 1 ] ||

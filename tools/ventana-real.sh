@@ -82,6 +82,19 @@ esperar() {
     return 1
 }
 
+# The focused window's frame as the window manager draws it: its left,
+# top, right and bottom in the screen, then where the window itself is.
+ventana_marco() {
+    local id x y w h izq der arr aba
+    id=$(xdotool getwindowfocus)
+    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
+    h=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+    read -r izq der arr aba < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - izq)) $((y - arr)) $((x + w + der)) $((y + h + aba)) "$x" "$y"
+}
+
 # Waits (up to 60 s) for file $1 to hold the bytes that printf makes of $2,
 # as a program that writes it whole leaves it.
 esperar_archivo() {

@@ -33,6 +33,15 @@ protected:
                       carpetaDeFallo + QStringLiteral("/carta.cod"));
         return carpetaDeFallo;
     }
+    // tarvex-cli started on "carta.txt" with the key 12, written to `salida`.
+    void codificarCon(QProcess& p, const QString& salida) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TARVEX_CLAVE"), QStringLiteral("12"));
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(TARVEX_CLI),
+                {QStringLiteral("--key-env"), QStringLiteral("TARVEX_CLAVE"), QStringLiteral("-o"),
+                 salida, ruta(QStringLiteral("carta.txt"))});
+    }
     static QStringList nombres(const QString& carpetaDeFallo) {
         return QDir(carpetaDeFallo).entryList(QDir::Files | QDir::Hidden);
     }
@@ -63,12 +72,7 @@ TEST_F(FailingDisk, TheCommandLineToolReportsItTooAndLeavesTheOldFile) {
         SCOPED_TRACE(clase);
         const QString c = conAnterior(QString::fromLatin1(clase));
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("TARVEX_CLAVE"), QStringLiteral("12"));
-        p.setProcessEnvironment(entorno);
-        p.start(QStringLiteral(TARVEX_CLI),
-                {QStringLiteral("--key-env"), QStringLiteral("TARVEX_CLAVE"), QStringLiteral("-o"),
-                 c + QStringLiteral("/carta.cod"), ruta(QStringLiteral("carta.txt"))});
+        codificarCon(p, c + QStringLiteral("/carta.cod"));
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_NE(p.exitCode(), 0);
         EXPECT_TRUE(p.readAllStandardError().contains("Stream write error"));
@@ -92,12 +96,7 @@ TEST_F(FailingDisk, NamesUpToTheLimitAreSavedWithoutNamelessCopiesToo) {
         Memo2().SetText("nuevo");
         guardarTraduccion(nombre.chopped(4));
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("TARVEX_CLAVE"), QStringLiteral("12"));
-        p.setProcessEnvironment(entorno);
-        p.start(QStringLiteral(TARVEX_CLI),
-                {QStringLiteral("--key-env"), QStringLiteral("TARVEX_CLAVE"), QStringLiteral("-o"),
-                 nombre.chopped(4) + QStringLiteral(".cli"), ruta(QStringLiteral("carta.txt"))});
+        codificarCon(p, nombre.chopped(4) + QStringLiteral(".cli"));
         ASSERT_TRUE(p.waitForFinished(60000));
         if (largo <= 255) {
             EXPECT_TRUE(errores().empty());
