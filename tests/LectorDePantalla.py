@@ -220,8 +220,8 @@ foco_devuelto(marca, "text", "Traducción", "the About window")
 # The menu bar from the keyboard, as on Windows: F10 lights the first
 # title and the reader's focus is on it, with nothing open; Right lights
 # the next; Down opens it and its first item has the focus; Escape closes
-# it and its title has the focus again, drawn lit; Escape again gives the
-# pane its focus back.
+# it and its title has the focus again, drawn lit; Enter opens it as Down
+# does; Escape again, twice, gives the pane its focus back.
 def enfocado(marca, nombre):
     return [e for e in desde(marca, "object:state-changed:focused", None, nombre, False)
             if e[3] == 1]
@@ -243,6 +243,8 @@ else:
     for tecla, nombre, abierto in [("F10", "Archivo - File", False),
                                    ("Right", "Editar - Edit", False),
                                    ("Down", "Copiar - Copy", True),
+                                   ("Escape", "Editar - Edit", False),
+                                   ("Return", "Copiar - Copy", True),
                                    ("Escape", "Editar - Edit", False),
                                    ("Escape", "Traducción", False)]:
         marca = len(oido)
