@@ -111,6 +111,13 @@ void traducirEn(forms::TForm1& form1) {
     memo(form1, "Memo2").repaint();
 }
 
+// The translation saved as `nombre` plus ".cod", to the end of the work.
+void guardarEn(forms::TForm1& form1, const QString& nombre) {
+    DialogoFijo dialogo(nombre);
+    form1.GuardarArchivoCodificado1Click();
+    esperarLibre(form1);
+}
+
 void pulsar(QWidget& w, Qt::Key tecla, Qt::KeyboardModifiers mod, const QString& texto = {}) {
     QKeyEvent pulsada(QEvent::KeyPress, tecla, mod, texto);
     QApplication::sendEvent(&w, &pulsada);
@@ -195,13 +202,10 @@ int escenario(const std::string& nombre, const QString& archivo) {
     } else if (nombre == "save") {
         abrirEn(form1, archivo);
         traducirEn(form1);
-        DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
         // A new file, as the copy it is held beside.
         QFile::remove(archivo + QStringLiteral(".salida.cod"));
-        std::printf("%.6f\n", segundos([&] {
-                        form1.GuardarArchivoCodificado1Click();
-                        esperarLibre(form1);
-                    }));
+        std::printf("%.6f\n",
+                    segundos([&] { guardarEn(form1, archivo + QStringLiteral(".salida")); }));
     } else if (nombre == "save-bytes") {
         abrirEn(form1, archivo);
         traducirEn(form1);
@@ -278,11 +282,8 @@ int escenario(const std::string& nombre, const QString& archivo) {
             }
         });
         const double traducir = latido.peorEn([&] { traducirEn(form1); });
-        const double guardar = latido.peorEn([&] {
-            DialogoFijo dialogo(archivo + QStringLiteral(".salida"));
-            form1.GuardarArchivoCodificado1Click();
-            esperarLibre(form1);
-        });
+        const double guardar =
+            latido.peorEn([&] { guardarEn(form1, archivo + QStringLiteral(".salida")); });
         const double limpiar = latido.peorEn([&] {
             form1.Borrartodo1Click();
             memo(form1, "Memo2").repaint();

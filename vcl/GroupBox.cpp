@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
@@ -24,8 +23,7 @@ constexpr int kSangria = 8; // from the frame's left end to the caption
 // that cannot be told from it.
 class TEstiloDeOpciones : public QProxyStyle {
 public:
-    explicit TEstiloDeOpciones(QObject* dueno)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    explicit TEstiloDeOpciones(QObject* dueno) : QProxyStyle(QApplication::style()->name()) {
         setParent(dueno);
     }
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 namespace tarvex::vcl {
@@ -18,8 +17,7 @@ namespace {
 // is open.
 class TEstiloDeBarra : public QProxyStyle {
 public:
-    explicit TEstiloDeBarra(QObject* dueno)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    explicit TEstiloDeBarra(QObject* dueno) : QProxyStyle(QApplication::style()->name()) {
         setParent(dueno);
     }
 
