@@ -13,7 +13,8 @@
 #   tests/RealWindowThemeCheck.sh PROGRAM
 set -euo pipefail
 programa=$(realpath "$1")
-. "$(dirname "$0")/../tools/ventana-real.sh"
+herramientas=$(realpath "$(dirname "$0")/../tools")
+. "$herramientas/ventana-real.sh"
 ventana_en_carpeta
 principal="Tarvex V1\.0 .*"
 fallos=0
@@ -146,37 +147,11 @@ app=$!
 esperar "Acerca de TarvexV1\.0"
 xdotool key Escape
 esperar "$principal"
-/usr/bin/python3 - "$(xdotool getwindowfocus)" <<'PY'
-import ctypes, ctypes.util, sys
-X = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XInternAtom.restype = ctypes.c_ulong
-X.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-X.XDefaultRootWindow.restype = ctypes.c_ulong
-X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.c_void_p]
-X.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-class Mensaje(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-class Evento(ctypes.Union):
-    _fields_ = [("xclient", Mensaje), ("pad", ctypes.c_long * 24)]
-d = X.XOpenDisplay(None)
-e = Evento()
-e.xclient.type, e.xclient.window, e.xclient.format = 33, int(sys.argv[1]), 32
-e.xclient.message_type = X.XInternAtom(d, b"_NET_WM_STATE", 0)
-# Taken off: maximised, both ways, as the window's restore button does.
-e.xclient.data[0] = 0
-e.xclient.data[1] = X.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
-e.xclient.data[2] = X.XInternAtom(d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
-e.xclient.data[3] = 1
-X.XSendEvent(d, X.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(e))
-X.XSync(d, 0)
-PY
+/usr/bin/python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+from ClienteX import Pantalla
+Pantalla().quitar_maximizado(int(sys.argv[2]))' "$herramientas" "$(xdotool getwindowfocus)"
 for _ in $(seq 100); do
     read -r izq arr der aba _ _ < <(ventana_marco)
     [ $((der - izq)) -lt 1280 ] && break
