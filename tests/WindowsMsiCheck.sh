@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows Installer package under wine, as a Windows user meets it, in a
-# prefix of its own: an older version installed silently without
-# administrator rights, this one over it (one copy stays), its files, its
-# Start-menu shortcut and its keys where they belong, a ".cod" opened
-# through its association in a real X display and translated, two letters
-# encoded at once through the Explorer's verb, and the removal, which must
-# leave no file, shortcut or key behind.
+# prefix of its own: an older version installed silently for the user, this
+# one over it (one copy stays), its files, its Start-menu shortcut and its
+# keys where they belong, a ".cod" opened through its association in a real
+# X display and translated, two letters encoded at once through the
+# Explorer's verb, and the removal, which must leave no file, shortcut or
+# key behind. Then, in a fresh prefix, as an administrator installs it for
+# every user: into Program Files with the machine's keys, and removed.
 #   tests/WindowsMsiCheck.sh TARVEX.MSI OLDER.MSI NATIVE-TARVEX-CLI
 set -euo pipefail
 msi=$(realpath "$1")
@@ -46,9 +47,13 @@ usuario=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
 programa=$usuario/AppData/Local/Programs/Tarvex
 acceso="$usuario/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarvex.lnk"
 
-"$wine" msiexec /i "$viejo" /qn
+# The package is for a user or the machine (ALLUSERS=2 with
+# MSIINSTALLPERUSER=1), which Windows resolves for a user to an empty
+# ALLUSERS. Wine takes every user for an administrator and resolves it to
+# the machine, so the user's install is asked for as Windows would make it.
+"$wine" msiexec /i "$viejo" /qn ALLUSERS=
 [ "$(copias)" = 1 ] || falla "the older package did not install"
-"$wine" msiexec /i "$msi" /qn
+"$wine" msiexec /i "$msi" /qn ALLUSERS=
 [ "$(copias)" = 1 ] || falla "after the upgrade $(copias) copies are installed"
 clave "$desinstalar" /s | grep -qE 'DisplayVersion +REG_SZ +1\.0\.0' ||
     falla "the installed version is not 1.0.0"
@@ -129,7 +134,7 @@ done
 xdotool key Return
 cerrado "the batch's window did not close after its report"
 
-"$wine" msiexec /x "$msi" /qn
+"$wine" msiexec /x "$msi" /qn ALLUSERS=
 [ ! -e "$programa" ] || falla "the removal left $(find "$programa" | wc -l) files and folders"
 [ ! -e "$acceso" ] || falla "the removal left the shortcut"
 for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
@@ -143,6 +148,41 @@ clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
 # user shares it; the program put that back as it was: nothing.
 ! existe 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' ||
     falla "the file dialog left the user's folder under HKCU\Software\QtProject"
+
+# For every user, as an administrator asks for it either way: Program Files,
+# the keys in the machine's 64-bit classes (which every user's HKCR
+# merges), none of the user's, and nothing left after the removal.
+export WINEPREFIX=$carpeta/maquina
+"$wine" wineboot --init >/dev/null 2>&1
+maquina=$WINEPREFIX/drive_c/Program\ Files/Tarvex
+clases='HKLM\Software\Classes'
+for pedido in ALLUSERS=1 MSIINSTALLPERUSER=; do
+    "$wine" msiexec /i "$msi" /qn "$pedido" || falla "$pedido: the install failed"
+    for f in tarvex.exe tarvex-cli.exe Qt6Core.dll platforms/qwindows.dll; do
+        [ -f "$maquina/$f" ] || falla "$pedido: no $f in Program Files"
+    done
+    [ ! -e "$programa" ] || falla "$pedido: files went into the user's Programs folder"
+    clave "$desinstalar" /s | grep -qiE 'InstallLocation +REG_SZ +C:\\Program Files\\Tarvex\\?$' ||
+        falla "$pedido: the uninstall entry does not name Program Files"
+    clave "$clases\Tarvex.cod\shell\open\command" /reg:64 |
+        grep -qF 'C:\Program Files\Tarvex\tarvex.exe" "%1"' ||
+        falla "$pedido: Tarvex.cod does not open with Program Files' tarvex.exe"
+    clave "$clases\.txt\OpenWithProgids" /reg:64 | grep -q 'Tarvex.txt' ||
+        falla "$pedido: Tarvex is not offered to every user for a .txt"
+    ! existe 'HKLM\Software\Wow6432Node\Classes\Tarvex.cod' ||
+        falla "$pedido: the keys went to the 32-bit classes"
+    ! existe 'HKCU\Software\Classes\Tarvex.cod' || falla "$pedido: the keys went to the user's"
+    "$wine" msiexec /x "$msi" /qn "$pedido" || falla "$pedido: the removal failed"
+    [ ! -e "$maquina" ] || falla "$pedido: the removal left $(find "$maquina" | wc -l) files and folders"
+    for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
+        'SystemFileAssociations\.txt\shell\TarvexCodificar'; do
+        ! existe "$clases\\$k" || falla "$pedido: the removal left the key $k"
+    done
+    clave "$clases\.txt\OpenWithProgids" /reg:64 | grep -q 'Tarvex.txt' &&
+        falla "$pedido: the removal left Tarvex among the .txt's programs"
+    ! existe 'HKLM\Software\Tarvex Software' || falla "$pedido: the removal left the product's key"
+    [ "$(copias)" = 0 ] || falla "$pedido: the removal left the uninstall entry"
+done
 [ "$(find "$HOME/.local/share" -iname '*tarvex*' 2>/dev/null | sort)" = "$casa_antes" ] ||
     falla "the install or its removal wrote into the home's menus"
 [ "$fallos" = 0 ]

@@ -3,7 +3,7 @@
 # and the installer carry the same programs and libraries, byte for byte,
 # every one of them stripped of debug sections and of its symbol table, both
 # programs with a version resource; the installer's summary and tables in
-# its code page, under a Spanish template;
+# its code page, under a Spanish template, for a user or the machine;
 # every licence text is whole, in
 # licencias/, with CRLF line ends, and none points to a file Windows does
 # not have; and the source of the Qt they ship lies beside them.
@@ -67,6 +67,17 @@ msiinfo export "$msi" Shortcut | grep -q 'clave numérica' ||
 if LC_ALL=C grep -q $'clave num\xc3\xa9rica' "$msi"; then
     falla "the installer keeps strings in UTF-8"
 fi
+# For a user by default and for the machine when an administrator asks,
+# without asking for rights first (the summary's word count has bit 8),
+# and 64-bit throughout, so that the machine's keys are 64-bit Windows'.
+propiedades=$(msiinfo export "$msi" Property | tr -d '\r')
+grep -qx $'ALLUSERS\t2' <<<"$propiedades" && grep -qx $'MSIINSTALLPERUSER\t1' <<<"$propiedades" ||
+    falla "the installer is not for a user or the machine"
+cuenta=$(LC_ALL=C grep -a '^Source:' <<<"$resumen" | awk '{print $2}')
+[ $((cuenta & 8)) = 8 ] || falla "the installer asks for administrator rights before it starts"
+while IFS=$'\t' read -r componente _ _ atributos _; do
+    [ $((atributos & 256)) = 256 ] || falla "the component $componente is 32-bit"
+done < <(msiinfo export "$msi" Component | tr -d '\r' | tail -n +4)
 cd "$arbol_zip"
 for texto in LICENCIA.txt licencias/LGPL-3.txt licencias/GPL-3.txt licencias/GPL-2.txt \
     licencias/gcc-mingw-w64-base.txt licencias/mingw-w64-common.txt \
