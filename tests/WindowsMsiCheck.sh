@@ -5,7 +5,7 @@
 # keys where they belong, a ".cod" opened through its association in a real
 # X display and translated, two letters encoded at once through the
 # Explorer's verb, and the removal, which must leave no file, shortcut or
-# key behind. Then, in a fresh prefix, as an administrator installs it for
+# key behind, even while the program runs. Then, in a fresh prefix, as an administrator installs it for
 # every user: into Program Files with the machine's keys, and removed.
 #   tests/WindowsMsiCheck.sh TARVEX.MSI OLDER.MSI NATIVE-TARVEX-CLI
 set -euo pipefail
@@ -134,7 +134,20 @@ done
 xdotool key Return
 cerrado "the batch's window did not close after its report"
 
+# Removed while the window is open on a letter: what the program holds
+# cannot go yet; once it has ended, the next start (wine's restart) takes
+# it, and nothing else of the folder is left meanwhile but what it held.
+ventana_abrir_en_wine "$programa/tarvex.exe" "$PWD/carta.cod"
 "$wine" msiexec /x "$msi" /qn ALLUSERS=
+kill -0 "$app" 2>/dev/null || falla "the removal ended the running program"
+if [ -e "$programa" ]; then
+    sobra=$(find "$programa" -type f ! -iname '*.dll.borrar-*' ! -iname '*.exe.borrar-*')
+    [ -z "$sobra" ] || falla "the removal left files the program does not hold: $sobra"
+fi
+xdotool key --delay 60 alt+F4
+cerrado "the window did not close after its removal"
+"$wine" wineboot -r >/dev/null 2>&1
+"${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -w
 [ ! -e "$programa" ] || falla "the removal left $(find "$programa" | wc -l) files and folders"
 [ ! -e "$acceso" ] || falla "the removal left the shortcut"
 for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
@@ -155,6 +168,7 @@ clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
 export WINEPREFIX=$carpeta/maquina
 "$wine" wineboot --init >/dev/null 2>&1
 maquina=$WINEPREFIX/drive_c/Program\ Files/Tarvex
+programa=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Tarvex
 clases='HKLM\Software\Classes'
 for pedido in ALLUSERS=1 MSIINSTALLPERUSER=; do
     "$wine" msiexec /i "$msi" /qn "$pedido" || falla "$pedido: the install failed"
