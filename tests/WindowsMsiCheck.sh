@@ -89,7 +89,7 @@ ventana_abrir_en_wine "$exe" "$PWD/carta.cod"
 principal="Tarvex V1\.0 .*"
 teclas() { xdotool key --delay 60 "$@"; }
 ventana_cifrar_y_guardar
-esperar_dialogo_sin_titulo
+esperar_dialogo_de_guardar
 xdotool type --delay 30 "traducida"     # beside the file it opened
 teclas Return
 esperar_archivo traducida.cod "$esperado" || falla "the .cod opened by its association did not translate as it should"

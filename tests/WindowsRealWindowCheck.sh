@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program under wine in a real X display, driven as a person
 # would: started with a file to open, the About window at start, found by
-# its title, its text read back whole (OCR), and closed; the same file opened again from the menu bar, whose
-# dialog starts in its folder; the key bar by its shortcut, a key and Enter;
-# the translation saved from its pane's own menu. The saved file must hold
-# what the tool built for this machine writes for the same file and key.
+# its title, its text read back whole (OCR), and closed; the same file
+# opened again from the menu bar, whose dialog starts in its folder; the key
+# bar by its shortcut, a key and Enter; the translation saved from its
+# pane's own menu, twice, the second time over the name offered, then once
+# more over an existing name, kept. The saved files must hold what the tool
+# built for this machine writes for the same file and key, and after each
+# dialog the window has the keyboard back, as X says.
 # It waits for what it needs to see, never for a time. With FOTO set, a
 # picture of the window is taken at the end.
 #   tests/WindowsRealWindowCheck.sh TARVEX.EXE NATIVE-TARVEX-CLI
@@ -38,17 +41,44 @@ for palabras in "LICENCIA DE USUARIO" "PARA TARVEX" "LEA ATENTAMENTE"; do
     fi
 done
 teclas() { xdotool key --delay 60 "$@"; }
+# After every dialog the window is active again with the keyboard, as X
+# and the window manager tell it, with nothing asked of either here.
 teclas F10 Down Return                  # Archivo - File, Abrir archivo de texto
+esperar "Abrir archivo"
+teclas Escape
+esperar_sin_ayuda "$principal"
+teclas F10 Down Return
 esperar "Abrir archivo"
 # The dialog starts in the folder of the file opened last, the one named
 # on the command line.
 xdotool type --delay 30 "carta.txt"
 teclas Return
-esperar "$principal"
+esperar_sin_ayuda "$principal"
 ventana_cifrar_y_guardar
-esperar_dialogo_sin_titulo
+esperar_dialogo_de_guardar
 xdotool type --delay 30 "carta"
 teclas Return
 esperar_archivo carta.cod "$esperado"
-esperar "$principal"
+esperar_sin_ayuda "$principal"
+# The translation pane has the keyboard again, and its menu saves once
+# more; the dialog offers the name chosen last, selected, so that the name
+# typed takes its place.
+teclas Menu Up Return
+esperar_dialogo_de_guardar
+xdotool type --delay 30 "otra"
+teclas Return
+esperar_archivo otra.cod "$esperado"
+esperar_sin_ayuda "$principal"
+# The same name again: the question whether to replace it, answered No.
+teclas Menu Up Return
+esperar_dialogo_de_guardar
+xdotool type --delay 30 "otra"
+teclas Return
+esperar "tarvex"                         # titled by the program's file
+teclas Escape
+esperar_sin_ayuda "$principal"
+ls ./*.cod | grep -vxE '\./(carta|otra)\.cod' >&2 && {
+    echo "a name typed in the save dialog went beside the one offered" >&2
+    exit 1
+}
 [ -z "$foto" ] || import -window root "$foto"

@@ -166,18 +166,28 @@ ventana_caras_de_windows() {
     export VENTANA_PACIENCIA=1800 VENTANA_DEMORA=60
 }
 
-# The system's own save dialog has a title of its own, none under wine:
-# it is the untitled window with the focus that is wider than a menu.
-esperar_dialogo_sin_titulo() {
-    local ancho
-    for _ in $(seq 1800); do
-        if [ -z "$(xdotool getwindowfocus getwindowname 2>/dev/null)" ]; then
-            ancho=$(xdotool getwindowfocus getwindowgeometry --shell 2>/dev/null |
-                sed -n 's/^WIDTH=//p')
-            [ "${ancho:-0}" -lt 400 ] || return 0
+# The save dialog: the first time by the title the system gives it
+# ("Save" in wine's English, "Guardar como" in Spanish), then by the one
+# the program gives it after a save.
+esperar_dialogo_de_guardar() {
+    esperar "(Save|Save As|Guardar como|Guardar en Archivo: )"
+}
+
+# Waits, as long as esperar, for the window whose title matches to be the
+# active one with the keyboard, as X and the window manager say, without
+# asking either for it: what a person finds after a dialog closes.
+esperar_sin_ayuda() {
+    local foco activa
+    for _ in $(seq "${VENTANA_PACIENCIA:-600}"); do
+        foco=$(xdotool getwindowfocus 2>/dev/null) || foco=
+        activa=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
+        if [ -n "$foco" ] && [ -n "$activa" ] && [ $((activa)) = "$foco" ] &&
+            xdotool getwindowname "$foco" 2>/dev/null | grep -qE "^$1\$"; then
+            return 0
         fi
         sleep 0.1
     done
-    echo "no save dialog came up" >&2
+    echo "\"$1\" did not get the focus back: X gives it to \"$(xdotool getwindowfocus getwindowname 2>&1)\", the window manager names $activa active" >&2
+    [ -z "${VENTANA_FOTO:-}" ] || import -window root "$VENTANA_FOTO"
     return 1
 }

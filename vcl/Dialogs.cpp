@@ -1,6 +1,7 @@
 #include "vcl/Dialogs.h"
 
 #include "rtl/Rutas.h"
+#include "vcl/DialogoDelSistema.h"
 #include "vcl/Foco.h"
 #include "vcl/Parada.h"
 
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,9 @@ class TDialogosReales : public TDialogos {
 public:
     bool ejecutar(TFileDialog& d, QWidget* padre) override {
         const TFocoDevuelto vuelta(padre);
+        if (const std::optional<bool> elegido = dialogoDelSistema(d, padre)) {
+            return *elegido;
+        }
         const TAjustesDeQtComoEstaban ajustes; // goes after the dialog, which writes them
         QFileDialog dialogo(padre, d.Title);
         const bool abrir = d.tipo == TFileDialog::TTipo::Abrir;
