@@ -5,8 +5,10 @@
 # keys where they belong, a ".cod" opened through its association in a real
 # X display and translated, two letters encoded at once through the
 # Explorer's verb, and the removal, which must leave no file, shortcut or
-# key behind, even while the program runs. Then, in a fresh prefix, as an administrator installs it for
-# every user: into Program Files with the machine's keys, and removed.
+# key behind, even while the program runs. Then, in a fresh prefix, as an
+# administrator installs it for every user: into Program Files with the
+# machine's keys, and removed; and as a double click installs it, the
+# licence first, declined and then accepted.
 #   tests/WindowsMsiCheck.sh TARVEX.MSI OLDER.MSI NATIVE-TARVEX-CLI
 set -euo pipefail
 msi=$(realpath "$1")
@@ -197,6 +199,31 @@ for pedido in ALLUSERS=1 MSIINSTALLPERUSER=; do
     ! existe 'HKLM\Software\Tarvex Software' || falla "$pedido: the removal left the product's key"
     [ "$(copias)" = 0 ] || falla "$pedido: the removal left the uninstall entry"
 done
+# A double click on the package: the licence comes first. Declined,
+# nothing is installed; accepted, the program is, and the installer says
+# so. (For the machine here, where wine resolves the package's default.)
+con_ventanas() { # KEY
+    "$wine" msiexec /i "$msi" >/dev/null 2>&1 &
+    local instalador=$!
+    esperar "Contrato de licencia de Tarvex"
+    import -window "$(xdotool getwindowfocus)" licencia.png
+    convert licencia.png -colorspace Gray -resize 300% licencia-grande.png
+    tesseract licencia-grande.png - -l spa --psm 6 2>/dev/null >licencia.txt
+    grep -q "CONTRATO DE LICENCIA" licencia.txt && grep -q "autor de Tarvex" licencia.txt ||
+        falla "the installer's first dialog does not read as the licence: $(head -c 300 licencia.txt)"
+    xdotool key "$1"
+    if [ "$1" = Return ]; then
+        esperar "Tarvex"
+        xdotool key Return
+    fi
+    wait "$instalador"
+}
+con_ventanas Escape && falla "the licence declined, the installer reports success"
+[ ! -e "$maquina" ] || falla "the licence declined, the program was installed"
+con_ventanas Return || falla "the licence accepted, the install failed"
+[ -f "$maquina/tarvex.exe" ] || falla "the licence accepted, the program was not installed"
+"$wine" msiexec /x "$msi" /qn
+[ ! -e "$maquina" ] || falla "the removal after the install with dialogs left files"
 [ "$(find "$HOME/.local/share" -iname '*tarvex*' 2>/dev/null | sort)" = "$casa_antes" ] ||
     falla "the install or its removal wrote into the home's menus"
 [ "$fallos" = 0 ]
