@@ -63,6 +63,8 @@ clave "$desinstalar" /s | grep -qE 'Publisher +REG_SZ +Tarvex Software' ||
     falla "the uninstall entry names no publisher"
 clave "$desinstalar" /s | grep -qiE 'InstallLocation +REG_SZ +.*\\Programs\\Tarvex\\?$' ||
     falla "the uninstall entry names no install location"
+clave "$desinstalar" /s | grep -qE 'HelpLink +REG_SZ +mailto:soporte@tarvex\.es$' ||
+    falla "the uninstall entry offers no address for help"
 for f in tarvex.exe tarvex-cli.exe Qt6Core.dll platforms/qwindows.dll LICENCIA.txt; do
     [ -f "$programa/$f" ] || falla "no $f in the user's Programs folder"
 done

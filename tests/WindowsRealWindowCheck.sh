@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under wine in a real X display, driven as a person
 # would: started with a file to open, the About window at start, found by
-# its title, its text read back whole (OCR), and closed; the same file
-# opened again from the menu bar, whose dialog starts in its folder; the key
+# its title, its text read back whole (OCR), and closed; a missing file
+# opened from the menu bar, and its error; the same file opened again,
+# whose dialog starts in its folder and offers the last name; the key
 # bar by its shortcut, a key and Enter; the translation saved from its
 # pane's own menu, twice, the second time over the name offered, then once
 # more over an existing name, kept. The saved files must hold what the tool
@@ -47,10 +48,19 @@ teclas F10 Down Return                  # Archivo - File, Abrir archivo de texto
 esperar "Abrir archivo"
 teclas Escape
 esperar_sin_ayuda "$principal"
+# A name that is not there: the error box, then the window again.
 teclas F10 Down Return
 esperar "Abrir archivo"
+xdotool type --delay 30 "falta.txt"
+teclas Return
+esperar "tarvex"                         # titled by the program's file
+teclas Return
+esperar_sin_ayuda "$principal"
 # The dialog starts in the folder of the file opened last, the one named
-# on the command line.
+# on the command line, and offers the name chosen last, selected: the name
+# typed takes its place.
+teclas F10 Down Return
+esperar "Abrir archivo"
 xdotool type --delay 30 "carta.txt"
 teclas Return
 esperar_sin_ayuda "$principal"

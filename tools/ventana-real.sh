@@ -137,7 +137,7 @@ ventana_abrir_en_wine() {
     esperar "Acerca de TarvexV1\.0"
     [ -z "${VENTANA_ACERCA:-}" ] || ventana_leer_acerca "$VENTANA_ACERCA"
     xdotool key Escape
-    esperar "Tarvex V1\.0 .*"
+    esperar_sin_ayuda "Tarvex V1\.0 .*"
 }
 
 # The focused About window's text (8,80 to 529,353 in the window, at 96
