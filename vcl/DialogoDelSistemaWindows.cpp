@@ -21,10 +21,6 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-std::wstring ancho(const QString& texto) {
-    return texto.toStdWString();
-}
-
 // "Archivos de Texto ASCII (*.txt)" gives its whole text to show and
 // "*.txt" to match; several patterns in the parentheses are ';'-separated
 // for Windows.
@@ -39,9 +35,9 @@ std::vector<TTipoDeArchivo> tipos(const QStringList& filtros) {
     for (const QString& filtro : filtros) {
         const QRegularExpressionMatch encontrado = parentesis.match(filtro);
         const QString patrones = encontrado.hasMatch() ? encontrado.captured(1) : filtro;
-        lista.push_back(
-            {ancho(filtro),
-             ancho(patrones.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(';')))});
+        lista.push_back({filtro.toStdWString(), patrones.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                                    .join(QLatin1Char(';'))
+                                                    .toStdWString()});
     }
     return lista;
 }
@@ -49,8 +45,8 @@ std::vector<TTipoDeArchivo> tipos(const QStringList& filtros) {
 ComPtr<IShellItem> carpeta(const QString& ruta) {
     ComPtr<IShellItem> elemento;
     if (ruta.isEmpty() || !QFileInfo(ruta).isDir() ||
-        FAILED(SHCreateItemFromParsingName(ancho(QDir::toNativeSeparators(ruta)).c_str(), nullptr,
-                                           IID_PPV_ARGS(&elemento)))) {
+        FAILED(SHCreateItemFromParsingName(QDir::toNativeSeparators(ruta).toStdWString().c_str(),
+                                           nullptr, IID_PPV_ARGS(&elemento)))) {
         return nullptr;
     }
     return elemento;
@@ -143,7 +139,7 @@ std::optional<bool> dialogoDelSistema(TFileDialog& d, QWidget* padre) {
     opciones &= abrir ? ~FOS_FILEMUSTEXIST : ~FOS_OVERWRITEPROMPT;
     dialogo->SetOptions(opciones);
     if (!d.Title.isEmpty()) {
-        dialogo->SetTitle(ancho(d.Title).c_str());
+        dialogo->SetTitle(d.Title.toStdWString().c_str());
     }
     const std::vector<TTipoDeArchivo> lista = tipos(d.Filter);
     std::vector<COMDLG_FILTERSPEC> filtros;
@@ -168,7 +164,7 @@ std::optional<bool> dialogoDelSistema(TFileDialog& d, QWidget* padre) {
         dialogo->SetFolder(donde.Get());
     }
     if (!d.FileName.isEmpty()) {
-        dialogo->SetFileName(ancho(ofrecido.fileName()).c_str());
+        dialogo->SetFileName(ofrecido.fileName().toStdWString().c_str());
     }
     TNombreSeleccionado nombre;
     DWORD aviso = 0;
