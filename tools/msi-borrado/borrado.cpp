@@ -7,7 +7,7 @@
 // install into the folder is never touched, and is deleted at the next
 // start, with the package's folders once they are empty. Nothing else is
 // touched, and nothing here ever fails the removal.
-//   x86_64-w64-mingw32-g++ -shared -static -o borrado.dll borrado.cpp -lmsi
+//   x86_64-w64-mingw32-g++-posix -shared -static -o borrado.dll borrado.cpp -lmsi
 #include <windows.h>
 
 #include <msi.h>
