@@ -45,8 +45,24 @@ cerrado() { # FAILURE
 existe() { "$wine" reg query "$1" >/dev/null 2>&1; }
 desinstalar='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 copias() { clave "$desinstalar" /s | grep -cE 'DisplayName +REG_SZ +Tarvex$' || true; }
+# After a removal, the classes under CLASSES hold nothing of Tarvex's and
+# no uninstall entry is left; a failure is told after WHAT.
+sin_nada_en() { # CLASSES WHAT
+    local k
+    for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
+        'SystemFileAssociations\.txt\shell\TarvexCodificar'; do
+        ! existe "$1\\$k" || falla "$2the removal left the key $k"
+    done
+    clave "$1\\.txt\\OpenWithProgids" /reg:64 | grep -q 'Tarvex.txt' &&
+        falla "$2the removal left Tarvex among the .txt's programs"
+    [ "$(copias)" = 0 ] || falla "$2the removal left the uninstall entry"
+}
+# The user's Programs folder in the prefix in use.
+programa_del_usuario() {
+    echo "$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Tarvex"
+}
 usuario=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
-programa=$usuario/AppData/Local/Programs/Tarvex
+programa=$(programa_del_usuario)
 acceso="$usuario/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarvex.lnk"
 
 # The package is for a user or the machine (ALLUSERS=2 with
@@ -154,13 +170,7 @@ cerrado "the window did not close after its removal"
 "${TARVEX_WINESERVER:-/usr/lib/wine/wineserver64}" -w
 [ ! -e "$programa" ] || falla "the removal left $(find "$programa" | wc -l) files and folders"
 [ ! -e "$acceso" ] || falla "the removal left the shortcut"
-for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
-    'SystemFileAssociations\.txt\shell\TarvexCodificar'; do
-    ! existe "HKCU\\Software\\Classes\\$k" || falla "the removal left the key $k"
-done
-clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
-    falla "the removal left Tarvex among the .txt's programs"
-[ "$(copias)" = 0 ] || falla "the removal left the uninstall entry"
+sin_nada_en 'HKCU\Software\Classes' ""
 # The save dialog above remembered its folder where every Qt program of the
 # user shares it; the program put that back as it was: nothing.
 ! existe 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' ||
@@ -172,7 +182,7 @@ clave 'HKCU\Software\Classes\.txt\OpenWithProgids' | grep -q 'Tarvex.txt' &&
 export WINEPREFIX=$carpeta/maquina
 "$wine" wineboot --init >/dev/null 2>&1
 maquina=$WINEPREFIX/drive_c/Program\ Files/Tarvex
-programa=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Tarvex
+programa=$(programa_del_usuario)
 clases='HKLM\Software\Classes'
 for pedido in ALLUSERS=1 MSIINSTALLPERUSER=; do
     "$wine" msiexec /i "$msi" /qn "$pedido" || falla "$pedido: the install failed"
@@ -192,14 +202,8 @@ for pedido in ALLUSERS=1 MSIINSTALLPERUSER=; do
     ! existe 'HKCU\Software\Classes\Tarvex.cod' || falla "$pedido: the keys went to the user's"
     "$wine" msiexec /x "$msi" /qn "$pedido" || falla "$pedido: the removal failed"
     [ ! -e "$maquina" ] || falla "$pedido: the removal left $(find "$maquina" | wc -l) files and folders"
-    for k in '.cod' 'Tarvex.cod' 'Tarvex.txt' 'Applications\tarvex.exe' \
-        'SystemFileAssociations\.txt\shell\TarvexCodificar'; do
-        ! existe "$clases\\$k" || falla "$pedido: the removal left the key $k"
-    done
-    clave "$clases\.txt\OpenWithProgids" /reg:64 | grep -q 'Tarvex.txt' &&
-        falla "$pedido: the removal left Tarvex among the .txt's programs"
+    sin_nada_en "$clases" "$pedido: "
     ! existe 'HKLM\Software\Tarvex Software' || falla "$pedido: the removal left the product's key"
-    [ "$(copias)" = 0 ] || falla "$pedido: the removal left the uninstall entry"
 done
 # A double click on the package: the licence comes first. Declined,
 # nothing is installed; accepted, the program is, and the installer says
@@ -209,8 +213,7 @@ con_ventanas() { # KEY
     local instalador=$!
     esperar "Contrato de licencia de Tarvex"
     import -window "$(xdotool getwindowfocus)" licencia.png
-    convert licencia.png -colorspace Gray -resize 300% licencia-grande.png
-    tesseract licencia-grande.png - -l spa --psm 6 2>/dev/null >licencia.txt
+    ventana_leer_foto licencia.png licencia.txt
     grep -q "CONTRATO DE LICENCIA" licencia.txt && grep -q "autor de Tarvex" licencia.txt ||
         falla "the installer's first dialog does not read as the licence: $(head -c 300 licencia.txt)"
     xdotool key "$1"

@@ -148,8 +148,14 @@ ventana_leer_acerca() {
     x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
     y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
     import -window root -crop "505x270+$((x + 10))+$((y + 82))" +repage acerca.png
-    convert acerca.png -colorspace Gray -resize 300% acerca-grande.png
-    tesseract acerca-grande.png - -l spa --psm 6 >"$1" 2>/dev/null
+    ventana_leer_foto acerca.png "$1"
+}
+
+# The text of the picture NAME.png, into FILE: tesseract reads the small
+# faces of Windows' dialogs in grey, three times as large.
+ventana_leer_foto() { # NAME.png FILE
+    convert "$1" -colorspace Gray -resize 300% "${1%.png}-grande.png"
+    tesseract "${1%.png}-grande.png" - -l spa --psm 6 >"$2" 2>/dev/null
 }
 
 # Windows comes with these faces; a new wine prefix ($WINEPREFIX) lacks
